@@ -1,0 +1,12 @@
+// Environment and process facts.
+#pragma once
+#include <optional>
+#include "platform/rtl/Text.h"
+
+namespace rtl {
+
+// The variable's value as cp1251 text: the exact name first, then a name that
+// matches ignoring the case of ASCII letters (Windows matches names so).
+std::optional<AnsiString> GetEnv(std::string_view name);
+
+} // namespace rtl
