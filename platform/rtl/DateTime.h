@@ -1,6 +1,7 @@
 // Date and time texts in the user's formats (the old platform's
 // LongTimeFormat and ShortDateFormat); tests set the formats.
 #pragma once
+#include <chrono>
 #include <ctime>
 #include "platform/rtl/Text.h"
 
@@ -10,6 +11,10 @@ namespace rtl {
 // hour, s/ss, d/dd, m/mm, yy/yyyy; other characters are copied.
 AnsiString TimeToStr(std::time_t t);     // LongTimeFormat, default "hh:mm:ss"
 AnsiString DateToStr(std::time_t t);     // ShortDateFormat, default "dd.mm.yyyy"
+// A span of time written as a time of day in LongTimeFormat (the old
+// platform's TimeToStr of a difference of two times): 65 s -> "00:01:05".
+// Whole days are dropped; the sign is ignored.
+AnsiString ElapsedToStr(std::chrono::seconds elapsed);
 void SetLongTimeFormat(const AnsiString& f);
 void SetShortDateFormat(const AnsiString& f);
 

@@ -1,5 +1,6 @@
 // Read-only ini files with the Windows private-profile rules: section and key
-// names ignore case, values are trimmed and at most 2047 characters, a
+// names ignore case (Latin letters), values are trimmed, lose one pair of
+// surrounding quotes ("..." or '...') and are at most 2047 characters, a
 // section counts only when it holds a key, keys come in file order (the list
 // is cut at 16383 bytes as the profile API does), the first duplicate wins,
 // lines that are not key=value are skipped, ';' lines are comments. Also

@@ -10,7 +10,8 @@ namespace rtl {
 void* LoadLibrary(std::string_view name);
 void* GetProcAddress(void* handle, std::string_view symbol);
 void FreeLibrary(void* handle);
-// Directories searched first by LoadLibrary, for tests ("" = the executable's).
+// The directory searched first by LoadLibrary, for tests: an absolute path
+// ("" = the executable's directory).
 void SetLibrarySearchDirForTests(std::string_view dir);
 
 } // namespace rtl

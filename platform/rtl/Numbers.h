@@ -9,10 +9,18 @@ namespace rtl {
 
 char DecimalSeparator();
 void SetDecimalSeparator(char c);
+// The separator a locale name such as "ru_RU.UTF-8" stands for, judged by
+// its language (and country): ',' for ru, de, fr, ...; '.' otherwise. Used
+// at load when the locale's own data is not installed.
+char DecimalSeparatorForLocale(std::string_view localeName);
+
+// Every writer rounds half away from zero on the exact binary value, writes
+// a zero without sign, and writes "NAN", "INF", "-INF" for values that are
+// not finite.
 
 // General format, 15 significant digits (FloatToStr): 0.1 -> "0.1",
-// 1e20 -> "1E20", 1e-5 -> "1E-5"; fixed notation while the exponent is in
-// -5..14, trailing zeros dropped; the separator is DecimalSeparator().
+// 1e20 -> "1E20", 1e-5 -> "1E-5"; fixed notation while the decimal exponent
+// is in -4..14, trailing zeros dropped; the separator is DecimalSeparator().
 AnsiString FloatToStr(double v);
 // General format with `digits` significant digits; scientific notation when
 // |v| < 1E-4 (v != 0) or the integer part needs more than `digits` digits:
@@ -29,7 +37,10 @@ AnsiString FormatDecimals(double v, int decimals);
 // DecimalSeparator(), an optional exponent. Anything else (also "nan",
 // "inf", '.' when the separator is ',') raises EConvertError.
 double StrToFloat(std::string_view s);
+// False (and `out` untouched) where StrToFloat raises.
 bool TryStrToFloat(std::string_view s, double& out);
+// The same with an explicit decimal separator instead of DecimalSeparator().
+bool TryStrToFloat(std::string_view s, double& out, char separator);
 // Decimal, or hex written "$1F" / "0x1F"; blanks around; raises EConvertError.
 int StrToInt(std::string_view s);
 int StrToIntDef(std::string_view s, int def);

@@ -37,6 +37,8 @@ int MessageBox(const AnsiString& text, const AnsiString& caption, MsgButtons but
 // restores the default).
 MessageHandler SetMessageHandler(MessageHandler handler);
 int DefaultMessageHandler(const MessageRequest& request);
+// The result of a box's first (default) button: IdOk or IdYes.
+int DefaultButtonResult(MsgButtons buttons);
 
 // Ending the host process. The default calls std::exit; tests make it throw.
 using ExitHandler = std::function<void(int code)>;

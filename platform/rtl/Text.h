@@ -15,6 +15,8 @@ using StringList = std::vector<AnsiString>;
 AnsiString cp1251(std::string_view utf8);
 AnsiString Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view ansi);
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view s);
 
 // CharToOem: cp1251 -> cp866 one byte for each byte; exact for every character
 // cp866 has, '?' for the rest. Bytes below 0x80 are unchanged.
