@@ -112,4 +112,13 @@ AnsiString ExeName() {
 
 void SetExeNameForTests(const AnsiString& path) { ExeNameOverride() = path; }
 
+AnsiString ApplicationTitle() {
+    AnsiString name = ExeName();
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != AnsiString::npos) name.erase(0, slash + 1);
+    const std::size_t dot = name.find('.');
+    if (dot != AnsiString::npos) name.erase(dot);
+    return name;
+}
+
 }  // namespace rtl

@@ -67,5 +67,8 @@ ProcessMessagesHandler SetProcessMessagesHandler(ProcessMessagesHandler handler)
 // Full path of the host's executable (/proc/self/exe), cp1251; tests set it.
 AnsiString ExeName();
 void SetExeNameForTests(const AnsiString& path); // "" = the real one
+// The application's title, used as the caption of many boxes: the
+// executable's file name without directory and extension.
+AnsiString ApplicationTitle();
 
 } // namespace rtl
