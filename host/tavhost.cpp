@@ -2,6 +2,7 @@
 // system's libraries. It loads them with dlopen, looks every export up by its
 // exported name and calls it as the host does, so that the libraries can be
 // run and tested from outside. It links none of the system's code.
+#include "tavconf.h"
 #include "tavutil.h"
 
 #include <dlfcn.h>
@@ -103,6 +104,30 @@ std::string Cp1251ToUtf8(std::string_view text) {
     return out;
 }
 
+// Command-line text (UTF-8) as the Windows-1251 bytes the libraries take;
+// characters Windows-1251 lacks become '?'.
+std::string Utf8ToCp1251(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+        if (extra == 0 || extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+            out += extra == 0 ? static_cast<char>(b) : '?';
+            ++i;
+            continue;
+        }
+        unsigned code = b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(extra) + 1;
+        char byte = '?';
+        if (code >= 0x410 && code <= 0x44F) byte = static_cast<char>(0xC0 + (code - 0x410));
+        for (int k = 0; k < 64 && byte == '?'; ++k)
+            if (kCp1251High[k] == code) byte = static_cast<char>(0x80 + k);
+        out += byte;
+    }
+    return out;
+}
+
 // ---- Verb: journal ----------------------------------------------------------
 
 using ChkHeadStartFn = TAV_STDCALL int32_t (*)(const void*, uint32_t, JurHeadInfo*);
@@ -199,6 +224,68 @@ int RunJournal(Libraries& libs, std::span<char* const> args) {
     return 0;
 }
 
+// ---- Verbs of tavconf ------------------------------------------------------
+
+const std::string kTavconf = "libtavconf.so";
+
+int Usage(std::FILE* to);
+
+// The arguments as Windows-1251 texts; an absent optional argument is empty.
+std::vector<std::string> HostTexts(std::span<char* const> args, std::size_t count) {
+    std::vector<std::string> texts(count);
+    for (std::size_t i = 0; i < args.size() && i < count; ++i) texts[i] = Utf8ToCp1251(args[i]);
+    return texts;
+}
+
+int Result(const char* verb, int32_t rc) {
+    std::printf("%s: result %d\n", verb, int{rc});
+    return rc < 0 ? kFailed : 0;
+}
+
+int RunChannel(Libraries& libs, std::span<char* const> args) {
+    auto get = libs.Export<decltype(&_ChCfgGetLChString)>(kTavconf, "_ChCfgGetLChString");
+    if (!get) return kHostError;
+    const auto t = HostTexts(args, 3);
+    char* end = nullptr;
+    const long index = std::strtol(args[3], &end, 10);
+    if (*args[3] == '\0' || *end != '\0') return Usage(stderr);
+    std::vector<char> out(TAV_LCHSTRING_BUFSIZE);
+    if (get(t[0].c_str(), t[1].c_str(), t[2].c_str(), static_cast<int32_t>(index), out.data()) != 1) {
+        std::fprintf(stderr, "tavhost: channel %ld is out of range\n", index);
+        return kFailed;
+    }
+    std::string_view text(out.data());
+    for (std::size_t start = 0;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::printf("%s\n", Cp1251ToUtf8(text.substr(start, lf - start)).c_str());
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return 0;
+}
+
+int RunExport(Libraries& libs, std::span<char* const> args) {
+    auto run = libs.Export<decltype(&_ChCfgExport)>(kTavconf, "_ChCfgExport");
+    if (!run) return kHostError;
+    const auto t = HostTexts(args, 5);
+    return Result("export", run(t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str()));
+}
+
+int RunMainForm(Libraries& libs, std::span<char* const> args) {
+    auto run = libs.Export<decltype(&_ChCfgMainForm)>(kTavconf, "_ChCfgMainForm");
+    if (!run) return kHostError;
+    const auto t = HostTexts(args, 6);
+    return Result("mainform",
+                  run(t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str(), t[5].c_str()));
+}
+
+int RunSensorDB(Libraries& libs, std::span<char* const> args) {
+    auto run = libs.Export<decltype(&_ChCfgSensorDB)>(kTavconf, "_ChCfgSensorDB");
+    if (!run) return kHostError;
+    const auto t = HostTexts(args, 2);
+    return Result("sensordb", run(t[0].c_str(), t[1].c_str()));
+}
+
 // ---- Verbs and options ------------------------------------------------------
 
 struct Verb {
@@ -211,6 +298,12 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"journal", "FILE", 1, 1, "check a journal's start header and print what it holds", RunJournal},
+    {"channel", "PROJECT INI PHYS INDEX", 4, 4, "print the nine lines describing channel INDEX", RunChannel},
+    {"export", "PROJECT INI CHANNELS ADC [PHYS]", 4, 5, "write the channel and converter include files",
+     RunExport},
+    {"mainform", "PROJECT INI CHANNELS ADC DBDIR [PHYS]", 5, 6,
+     "open the main window on a project (CHANNELS \">N\" edits channel N alone)", RunMainForm},
+    {"sensordb", "INI DBDIR", 2, 2, "open the sensor database window", RunSensorDB},
 };
 
 int Usage(std::FILE* to) {

@@ -5,3 +5,6 @@ endif()
 
 tav_add_test(tavhost_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tavhost_test.cpp)
 add_dependencies(tavhost_test tavhost)
+if(TARGET tavconf)
+  add_dependencies(tavhost_test tavconf)
+endif()

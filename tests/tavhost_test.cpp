@@ -115,3 +115,39 @@ TEST(Tavhost, HostErrorsExitTwo) {
 }
 
 } // namespace
+
+// The tavconf verbs on the demo configuration.
+class TavhostTavconf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TAVDEMO", TAV_SOURCE_DIR "/examples/demo", 1);
+        unsetenv("QT_QPA_PLATFORM"); // a batch host: boxes go to standard error
+    }
+    void TearDown() override {
+        unsetenv("TAVDEMO");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    const std::string config = TAV_SOURCE_DIR "/examples/demo/config/";
+    const std::string projectAndIni = "'" + config + "demo._cl' '" + config + "tavdemo.ini'";
+};
+
+TEST_F(TavhostTavconf, ChannelPrintsNineLinesInUtf8) {
+    const Outcome run = Tavhost("channel " + projectAndIni + " '' 0");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "_Ui3\nУровень\n4\n20\nмА\n0\n10\nм\n1\n");
+    const Outcome beyond = Tavhost("channel " + projectAndIni + " '' 38");
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_NE(beyond.out.find("out of range"), std::string::npos) << beyond.out;
+}
+
+TEST_F(TavhostTavconf, ExportWritesTheIncludeFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tavhost_export_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string channels = (dir / "chanels.dat").string(), adc = (dir / "_ADC_SPC.dat").string();
+    const Outcome run = Tavhost("export " + projectAndIni + " '" + channels + "' '" + adc + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "export: result 1\n");
+    EXPECT_GT(std::filesystem::file_size(channels), 0u);
+    EXPECT_GT(std::filesystem::file_size(adc), 0u);
+    std::filesystem::remove_all(dir);
+}

@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
-# The demo: the host stand-in reads the sample journal through libtavutil.
+# The demo: the host stand-in reads the sample journal through libtavutil and
+# exports the demo configuration's include files through libtavconf.
 #   bash examples/demo/run-demo.sh BIN_DIR
 set -euo pipefail
 bin="$(cd "${1:?usage: run-demo.sh BIN_DIR}" && pwd)"
 demo="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-exec "$bin/tavhost" --lib "$bin" journal "$demo/sample.jur"
+config="$demo/config"
+out="$bin/demo-export"
+mkdir -p "$out"
+
+# The demo ini names its directories through this variable.
+export TAVDEMO="$demo"
+
+echo "== journal: $demo/sample.jur"
+"$bin/tavhost" --lib "$bin" journal "$demo/sample.jur"
+
+echo
+echo "== export of the demo configuration"
+"$bin/tavhost" --lib "$bin" export "$config/demo._cl" "$config/tavdemo.ini" \
+    "$out/chanels.dat" "$out/_ADC_SPC.dat"
+echo "channel include file:   $out/chanels.dat"
+echo "converter include file: $out/_ADC_SPC.dat"
