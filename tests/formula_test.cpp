@@ -75,6 +75,12 @@ const FormulaCase kCases[] = {
     {'.', "*x", 5, Err * 5, "a missing left operand is the start value"},
     {'.', "y*2", 5, Err * 2, "a foreign name is dropped"},
     {'.', "x*", 5, 5, "a trailing operator is pushed and never applied"},
+    {'.', "x*1E-3", 5, 2, "the '-' ends the piece 1E, which reads as 1: 5*1 + -3"},
+    {'.', "x*1e+3", 5, 8, "an exponent without digits counts as 0: 5*1 + 3"},
+    {'.', "x*1E3", 5, 5000, ""},
+    {'.', "x*.", 5, 0, "a lone separator reads as 0"},
+    {',', "x*,", 5, 0, "likewise with the comma"},
+    {'.', "x*,", 5, 5, "the other separator alone is dropped"},
     // Failures.
     {'.', "(x", 5, Err, "end marker meets ("},
     {'.', "x)", 5, Err, ") meets the bottom"},
@@ -116,6 +122,8 @@ TEST(Formula, SubstitutionAndTokens)
     // The search goes on after the inserted text, which may hold the name.
     EXPECT_EQ(SubstituteVariable("1+1", "1", 1), "1.0000000+1.0000000");
     EXPECT_EQ(TokenizeFormula("2- -0"), (rtl::StringList{"2", "-0"})) << "-0 gets no +";
+    EXPECT_EQ(TokenizeFormula("1E-3"), (rtl::StringList{"1E", "+", "-3"}));
+    EXPECT_EQ(TokenizeFormula("1E5E+1.5.5+E"), (rtl::StringList{"+", "+"})) << "pieces that are no numbers";
 
     SeparatorScope comma(',');
     EXPECT_EQ(SubstituteVariable("x", "x", -2.5), "-2,5000000");

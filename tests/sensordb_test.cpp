@@ -153,6 +153,7 @@ TEST_F(SensorStore, UnsortedFileLoadsSortedAndSavesSortedWithItsOwnBytes)
         file[i].Align84[1] = static_cast<uint8_t>(0xA0 + i);
         file[i].Reserved96[55] = static_cast<uint8_t>(0xB0 + i);
         file[i].DName[30] = static_cast<char>('x' + i);
+        file[i].DName[35] = static_cast<char>('X' + i);
     }
     AddObject("obj.dat");
     WriteFile("obj.dat", Bytes(file));

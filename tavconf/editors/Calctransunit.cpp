@@ -14,10 +14,57 @@ struct Token {
     double value = 0.0;
 };
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether a trimmed piece of formula text is a number of the formula
+// language, and its value: an optional sign, digits with at most one locale
+// decimal separator (a lone separator reads as 0), an optional exponent whose
+// digits may be missing (it then counts as 0, so "1E" reads as 1), a finite
+// value. The piece "1E" is what a formula such as "x*1E-3" leaves before its
+// '-', which starts the next number.
+bool ReadNumber(std::string_view text, double& value)
+{
+    const char sep = rtl::DecimalSeparator();
+    std::size_t i = 0;
+    rtl::AnsiString number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        number += text[i++];
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i]))
+            digits = true;
+        else if (text[i] == sep && !point)
+            point = true;
+        else
+            break;
+        number += text[i];
+    }
+    if (!digits && !point)
+        return false;
+    if (!digits)
+        number += '0';
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t end = i + 1;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-'))
+            ++end;
+        const std::size_t firstDigit = end;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        if (end > firstDigit)
+            number.append(text.substr(i, end - i));
+        i = end;
+    }
+    return i == text.size() && rtl::TryStrToFloat(number, value);
+}
+
 Token MakeToken(rtl::AnsiString text)
 {
     Token t;
-    t.isNumber = rtl::TryStrToFloat(text, t.value);
+    t.isNumber = ReadNumber(text, t.value);
     t.text = std::move(text);
     return t;
 }

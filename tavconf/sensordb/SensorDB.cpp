@@ -125,8 +125,10 @@ bool InsertSensorRecord(int32_t group, const DatchikInfo& record)
 
     DatchikInfo copy = record;
     // A name that fills the field without its NUL is cut to 35 characters, so
-    // every stored name is terminated inside its field.
-    copy.DName[sizeof copy.DName - 1] = '\0';
+    // every stored name is terminated inside its field. The bytes after a NUL
+    // stay as they came.
+    if (std::memchr(copy.DName, 0, sizeof copy.DName) == nullptr)
+        copy.DName[sizeof copy.DName - 1] = '\0';
     const rtl::AnsiString name = SensorName(copy);
 
     for (std::size_t i = 0; i < records.size(); ++i) {
