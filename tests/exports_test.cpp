@@ -269,12 +269,22 @@ TEST_F(Library, ExportWritesBothIncludeFiles) {
     ASSERT_EQ(exportFiles(project.c_str(), ini.c_str(), channels.c_str(), adc.c_str(), nullptr), 1);
     const std::string ch = rtl::ReadWholeFile(channels);
     const std::string ad = rtl::ReadWholeFile(adc);
-    // 32 channel records, then empty records up to the 40 slots.
-    size_t empty = 0;
-    for (size_t at = 0; (at = ch.find("128 dup(0)", at)) != std::string::npos; ++at) ++empty;
-    EXPECT_EQ(empty, 8u);
-    EXPECT_NE(ch.find("\r\n"), std::string::npos);
-    EXPECT_NE(ad.find("adc_p_maxNUM db 8"), std::string::npos) << ad;
+    // 32 channel records in table order, then empty records up to the 40 slots.
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(ch, ";-- #"), 32u);
+    EXPECT_EQ(count(ch, "128 dup(0)"), 8u);
+    EXPECT_EQ(ch.rfind(";-- #0 -- _Ui1 ", 0), 0u) << ch.substr(0, 80);
+    EXPECT_NE(ch.find(";-- #31 -- "), std::string::npos);
+    EXPECT_EQ(count(ch, "\r\n"), count(ch, "\n"));
+    // The converter settings and the poll order of the demo project.
+    for (const char* line : {"adc_isZero db 1  ; ", "adc_p_maxNUM db 8  ; ", "adc_p_isdb db 1  ; ",
+                             "adc_p_data      db 3  ;       1\r\n", "      db 6  ;       6\r\n",
+                             "      db 0  ;       8"})
+        EXPECT_NE(ad.find(line), std::string::npos) << line;
     // The exported names are the whole interface.
     EXPECT_TRUE(Export<void*>("_zMainForm"));
 }
