@@ -297,10 +297,10 @@ TEST_F(IncludeExportTest, ProgressWindowDuringTheChannelRecords)
     const rtl::MessageHandler fixtureBoxes = rtl::SetMessageHandler([&](const rtl::MessageRequest&) {
         open = Progress::ProgressWindowList.size();
         if (const Progress::TfProgress* f = Progress::CurrentProgressForm()) {
-            EXPECT_EQ(f->Process.Caption, rtl::cp1251("Конфигуратор: экспорт логических каналов..."));
-            EXPECT_EQ(f->Gauge.Max, 5);
+            EXPECT_EQ(f->Process->Caption(), rtl::cp1251("Конфигуратор: экспорт логических каналов..."));
+            EXPECT_EQ(f->Gauge->Max(), 5);
             EXPECT_EQ(f->Counter, 3);
-            EXPECT_FALSE(f->eStop.Visible);
+            EXPECT_FALSE(f->eStop->Visible());
         }
         return int(rtl::IdOk);
     });

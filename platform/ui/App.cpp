@@ -1,5 +1,6 @@
 // The lazily created QApplication, the Qt message boxes installed into the
 // rtl seams, the handler guard and the application/screen objects.
+#include <cstdio>
 #include "platform/ui/App.h"
 
 #include <QAbstractButton>
@@ -96,10 +97,13 @@ void Init() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (HasDisplay()) {
-        rtl::SetMessageHandler(QtMessageBox);
-        rtl::SetProcessMessagesHandler(QtProcessMessages);
-    }
+    if (!HasDisplay()) return;
+    // A handler installed before the layer started (a test's, a host's)
+    // stays in place; only the runtime's defaults give way to Qt.
+    if (rtl::MessageHandler before = rtl::SetMessageHandler(QtMessageBox))
+        rtl::SetMessageHandler(std::move(before));
+    if (rtl::ProcessMessagesHandler before = rtl::SetProcessMessagesHandler(QtProcessMessages))
+        rtl::SetProcessMessagesHandler(std::move(before));
 }
 
 namespace detail {
@@ -108,9 +112,18 @@ bool ApplicationExists() {
     return QCoreApplication::instance() != nullptr;
 }
 
+// Without a display Qt runs offscreen for a batch host; its own start-up
+// notes (runtime directory, missing plug-ins) are not the host's business.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 void EnsureApplication() {
     if (QCoreApplication::instance()) return;
-    if (!HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!HasDisplay()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtMessages);
+    }
     QApplication::setDesktopSettingsAware(false);
     static int argc = 1;
     static char arg0[] = "tavconf";

@@ -2,10 +2,9 @@
 #include "tavconf/mainwindow/Progress.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <exception>
+#include <chrono>
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/App.h"
 
 namespace Progress {
 
@@ -15,126 +14,143 @@ std::vector<TfProgress*> ProgressWindowList;
 
 namespace {
 
-// A batch export without a display shows nothing and never sleeps.
-bool HasDisplay()
+// The counters and positions are 32-bit and wrap rather than overflow.
+int32_t WrapAdd(int32_t a, int32_t b)
 {
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-// The elapsed time as a time of day in the long time format.
-rtl::AnsiString ElapsedText(const TfProgress& f)
+void ProcessPendingMessages()
 {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(rtl::Now() - f.StartTime).count();
-    std::tm tm{};
-    tm.tm_year = 100;
-    tm.tm_mday = 1;
-    tm.tm_sec = static_cast<int>(std::max<long long>(0, seconds) % 86400);
-    tm.tm_isdst = -1;
-    return rtl::TimeToStr(std::mktime(&tm));
+    ui::app().ProcessMessages();
 }
 
-void ShowWindow(TfProgress& f)
+// The elapsed time since the window started, as a time of day in the long
+// time format.
+void ShowElapsedTime(TfProgress& f)
 {
-    f.Showing = HasDisplay();
+    f.SetCaption(rtl::ElapsedToStr(std::chrono::duration_cast<std::chrono::seconds>(rtl::Now() - f.StartTime)));
 }
 
-TfProgress* OpenWindow(const std::string& caption1, int32_t maximum1)
+// Without a display (a batch export) the window keeps its state but is never
+// shown.
+void ShowAndRepaint(TfProgress& f)
 {
-    auto* f = new TfProgress;
-    f->Process.Caption = caption1;
-    f->Gauge.Max = maximum1;
+    if (!ui::HasDisplay())
+        return;
+    f.Show();
+    f.Repaint();
+}
+
+TfProgress& OpenWindow(const std::string& caption1, int32_t maximum1)
+{
+    auto* f = new TfProgress(nullptr);
+    f->Process->SetCaption(caption1);
+    f->Gauge->SetMax(maximum1);
     f->Counter = 0;
-    return f;
+    return *f;
 }
 
-// The Init procedures place the window themselves rather than by the form's
-// own screen centring.
+// The Init procedures place the window themselves instead of the form's own
+// screen centring: centred across, a third of the free height above it.
 void PlaceAndShow(TfProgress& f)
 {
-    f.ScreenCentred = false;
-    ShowWindow(f);
+    f.SetPosition(ui::poDesigned);
+    const int width = f.Width(), height = f.Height();
+    f.SetBounds((ui::screen().Width() - width) / 2, (ui::screen().Height() - height) / 3, width, height);
+    ShowAndRepaint(f);
 }
 
 void OpenDual(const std::string& caption1, const std::string& caption2, int32_t maximum1, int32_t maximum2,
               bool stoppable)
 {
     StopFlag = 0;
-    TfProgress& f = *OpenWindow(caption1, maximum1);
-    f.Process2.Caption = caption2;
-    f.Process2.Visible = true;
-    f.Gauge2.Max = maximum2;
-    f.Gauge2.Visible = true;
-    f.Bevel2.Visible = true;
+    TfProgress& f = OpenWindow(caption1, maximum1);
+    f.Process2->SetCaption(caption2);
+    f.Process2->Show();
+    f.Gauge2->SetMax(maximum2);
+    f.Gauge2->Show();
+    f.Bevel2->Show();
     f.Counter2 = 0;
-    f.eStop.Visible = true;
-    f.eStop.Enabled = stoppable;
-    f.eStop.Top = f.Gauge2.Top + 2 * f.Gauge2.Height;
-    f.eBevel.Visible = true;
-    f.eBevel.Top = f.eStop.Top - 2;
+    f.eStop->Show();
+    f.eStop->SetEnabled(stoppable);
+    f.eStop->SetTop(f.Gauge2->Top() + 2 * f.Gauge2->Height());
+    f.eBevel->Show();
+    f.eBevel->SetTop(f.eStop->Top() - 2);
     // The non-stop window ends where its disabled button begins.
-    f.ClientHeight = stoppable ? f.eStop.Top + (3 * f.eStop.Height) / 2 : f.eStop.Top;
+    f.SetClientHeight(stoppable ? f.eStop->Top() + (3 * f.eStop->Height()) / 2 : f.eStop->Top());
     PlaceAndShow(f);
 }
 
 // Moves a bar when the counter has gone a hundredth of its maximum past it.
-bool Advance(TfProgress& f, ProgressGauge& gauge, int32_t& counter, int32_t amount)
+bool Advance(TfProgress& f, ui::ProgressBar& gauge, int32_t& counter, int32_t amount)
 {
-    counter += amount;
-    if (counter - gauge.Position < gauge.Max / 100)
+    counter = WrapAdd(counter, amount);
+    if (WrapAdd(counter, -gauge.Position()) < gauge.Max() / 100)
         return false;
-    gauge.Position = counter;
-    f.Caption = ElapsedText(f);
+    gauge.SetPosition(counter);
+    ShowElapsedTime(f);
     return true;
 }
 
 } // namespace
 
-TfProgress::TfProgress()
+TfProgress::TfProgress(ui::Component* owner) : ui::TForm(owner)
 {
-    eStop.Caption = rtl::cp1251("Прервать");
-    FormCreate();
+    SetName("fProgress");
+    SetBorderIcons(0);
+    SetBorderStyle(ui::bsToolWindow);
+    SetCaption("   ");
+    SetClientWidth(346);
+    SetClientHeight(90);
+    SetColor(ui::clBtnFace);
+    SetFont(ui::Font{.Name = "MS Sans Serif", .Height = -14, .Style = 0, .Color = ui::clBlack});
+    SetPosition(ui::poScreenCenter);
+
+    Process = ui::Make<ui::Label>(this, "Process", {10, 10, 50, 16}, "Process");
+    Process2 = ui::Make<ui::Label>(this, "Process2", {10, 54, 50, 16}, "Process");
+    Process2->Hide();
+    eBevel = ui::Make<ui::Bevel>(this, "eBevel", {121, 54, 109, 28});
+    eBevel->SetShape(ui::bsBox);
+    Bevel1 = ui::Make<ui::Bevel>(this, "Bevel1", {6, 30, 332, 16});
+    Bevel1->SetShape(ui::bsFrame);
+    Bevel2 = ui::Make<ui::Bevel>(this, "Bevel2", {6, 74, 332, 15});
+    Bevel2->SetShape(ui::bsFrame);
+    Bevel2->Hide();
+    Gauge = ui::Make<ui::ProgressBar>(this, "Gauge", {9, 32, 328, 11});
+    Gauge2 = ui::Make<ui::ProgressBar>(this, "Gauge2", {9, 76, 328, 11});
+    Gauge2->Hide();
+    eStop = ui::Make<ui::Button>(this, "eStop", {122, 57, 104, 24}, rtl::cp1251("Прервать"));
+    eStop->Hide();
+
+    OnCreate = [this](ui::Component* sender) { FormCreate(sender); };
+    OnDestroy = [this](ui::Component* sender) { FormDestroy(sender); };
+    OnCloseQuery = [this](ui::Component* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    eStop->OnClick = [this](ui::Component* sender) { eStopClick(sender); };
+    Loaded();
 }
 
-TfProgress::~TfProgress()
-{
-    FormDestroy();
-}
-
-void TfProgress::FormCreate()
+void TfProgress::FormCreate(ui::Component*)
 {
     ProgressWindowList.push_back(this);
     StartTime = rtl::Now();
 }
 
-void TfProgress::FormDestroy()
+void TfProgress::FormDestroy(ui::Component*)
 {
     const auto it = std::find(ProgressWindowList.begin(), ProgressWindowList.end(), this);
     if (it != ProgressWindowList.end())
         ProgressWindowList.erase(it);
 }
 
-void TfProgress::FormCloseQuery(bool& canClose)
+void TfProgress::FormCloseQuery(ui::Component*, bool& CanClose)
 {
-    canClose = CloseFlag != 0;
+    CanClose = CloseFlag != 0;
 }
 
-void TfProgress::eStopClick()
+void TfProgress::eStopClick(ui::Component*)
 {
     StopFlag = 1;
-}
-
-bool TfProgress::Close()
-{
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose)
-        Showing = false;
-    return canClose;
 }
 
 TfProgress* CurrentProgressForm()
@@ -145,19 +161,19 @@ TfProgress* CurrentProgressForm()
 void InitProgress(const std::string& caption, int32_t maximum)
 {
     StopFlag = 0;
-    TfProgress& f = *OpenWindow(caption, maximum);
-    f.eStop.Visible = true;
-    f.eStop.Enabled = true;
+    TfProgress& f = OpenWindow(caption, maximum);
+    f.eStop->Show();
+    f.eStop->SetEnabled(true);
     PlaceAndShow(f);
 }
 
 void InitNonStopProgress(const std::string& caption, int32_t maximum)
 {
-    TfProgress& f = *OpenWindow(caption, maximum);
-    f.eStop.Visible = false;
-    f.eStop.Enabled = false;
-    f.eBevel.Visible = false;
-    f.ClientHeight = f.eStop.Top;
+    TfProgress& f = OpenWindow(caption, maximum);
+    f.eStop->Hide();
+    f.eStop->SetEnabled(false);
+    f.eBevel->Hide();
+    f.SetClientHeight(f.eStop->Top());
     PlaceAndShow(f);
 }
 
@@ -175,16 +191,16 @@ void InitNonStopDualProgress(const std::string& caption1, const std::string& cap
 void SetProgressCaption(const std::string& text)
 {
     if (TfProgress* f = CurrentProgressForm()) {
-        f->Process.Caption = text;
-        ShowWindow(*f);
+        f->Process->SetCaption(text);
+        ShowAndRepaint(*f);
     }
 }
 
 void SetProgress2Caption(const std::string& text)
 {
     if (TfProgress* f = CurrentProgressForm()) {
-        f->Process2.Caption = text;
-        ShowWindow(*f);
+        f->Process2->SetCaption(text);
+        ShowAndRepaint(*f);
     }
 }
 
@@ -192,23 +208,23 @@ void ResetProgress(const std::string& caption, int32_t maximum)
 {
     TfProgress* f = CurrentProgressForm();
     if (!f)
-        f = new TfProgress; // as designed: one bar, no stop button, centred by the form
-    f->Process.Caption = caption;
-    f->Gauge.Position = 0;
-    f->Gauge.Max = maximum;
+        f = new TfProgress(nullptr); // as designed: one bar, no stop button, centred by the form
+    f->Process->SetCaption(caption);
+    f->Gauge->SetPosition(0);
+    f->Gauge->SetMax(maximum);
     f->Counter = 0;
     f->StartTime = rtl::Now();
-    ShowWindow(*f);
+    ShowAndRepaint(*f);
 }
 
 void ResetProgress2(const std::string& caption, int32_t maximum)
 {
     if (TfProgress* f = CurrentProgressForm()) {
-        f->Process2.Caption = caption;
-        f->Gauge2.Position = 0;
-        f->Gauge2.Max = maximum;
+        f->Process2->SetCaption(caption);
+        f->Gauge2->SetPosition(0);
+        f->Gauge2->SetMax(maximum);
         f->Counter2 = 0;
-        ShowWindow(*f);
+        ShowAndRepaint(*f);
     }
 }
 
@@ -216,13 +232,13 @@ bool IncProgress(int32_t amount)
 {
     bool result = false;
     if (TfProgress* f = CurrentProgressForm()) {
-        if (Advance(*f, f->Gauge, f->Counter, amount) && HasDisplay())
+        if (Advance(*f, *f->Gauge, f->Counter, amount) && ui::HasDisplay())
             rtl::Sleep(100);
         // Read before the pending messages run: a stop clicked now is
         // reported by the next call.
         result = StopFlag != 0;
     }
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
     return result;
 }
 
@@ -230,29 +246,29 @@ bool IncProgress2(int32_t amount)
 {
     bool result = false;
     if (TfProgress* f = CurrentProgressForm()) {
-        Advance(*f, f->Gauge2, f->Counter2, amount);
+        Advance(*f, *f->Gauge2, f->Counter2, amount);
         result = StopFlag != 0;
     }
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
     return result;
 }
 
 void SetProgress(int32_t position)
 {
     if (TfProgress* f = CurrentProgressForm()) {
-        f->Gauge.Position = position;
-        f->Caption = ElapsedText(*f);
+        f->Gauge->SetPosition(position);
+        ShowElapsedTime(*f);
     }
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
 }
 
 void SetProgress2(int32_t position)
 {
     if (TfProgress* f = CurrentProgressForm()) {
-        f->Gauge2.Position = position;
-        f->Caption = ElapsedText(*f);
+        f->Gauge2->SetPosition(position);
+        ShowElapsedTime(*f);
     }
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
 }
 
 void DoneProgress()
@@ -263,25 +279,22 @@ void DoneProgress()
     CloseFlag = 1;
     ProgressWindowList.pop_back();
     try {
-        delete f;
+        f->Free();
     } catch (...) {
         // A failure while freeing the window is dropped; it has left the list.
     }
     CloseFlag = 0;
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
 }
 
 bool CheckStopFlag()
 {
     const bool stopped = StopFlag != 0;
     if (stopped) {
-        rtl::MessageRequest box;
-        box.kind = rtl::MsgKind::MessageDlg;
-        box.text = rtl::cp1251("Операция прервана пользователем");
-        box.caption = "Warning";
-        box.buttons = rtl::MsgButtons::Ok;
-        box.icon = rtl::MsgIcon::Warning;
-        rtl::ShowMessageBox(box);
+        // The box may change the cursor; the caller's cursor comes back.
+        const ui::Cursor cursor = ui::screen().Cursor();
+        ui::MessageDlg(rtl::cp1251("Операция прервана пользователем"), ui::mtWarning, ui::mbOK);
+        ui::screen().SetCursor(cursor);
     }
     StopFlag = 0;
     return stopped;
@@ -290,16 +303,21 @@ bool CheckStopFlag()
 void FreeInitProgress(ui::ProgressBar* bar, const std::string& caption, int32_t maximum)
 {
     StopFlag = 0;
-    if (!bar)
+    if (!bar) {
         InitProgress(caption, maximum);
+        return;
+    }
+    bar->SetPosition(0);
+    bar->SetMax(maximum);
 }
 
 bool FreeIncProgress(ui::ProgressBar* bar, int32_t amount)
 {
     if (!bar)
         return IncProgress(amount);
+    bar->SetPosition(WrapAdd(bar->Position(), amount));
     const bool result = StopFlag != 0;
-    rtl::ProcessMessages();
+    ProcessPendingMessages();
     return result;
 }
 

@@ -4,55 +4,39 @@
 #pragma once
 #include <vector>
 #include "platform/rtl/Seams.h"
-#include "platform/rtl/Text.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
 #include "tavconf_progress.h"
 
 namespace Progress {
 
-// Designed bounds (120 pixels per inch) and state of one control.
-struct ProgressControl {
-    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    bool Visible = true;
-    bool Enabled = true;
-    rtl::AnsiString Caption;
-};
-struct ProgressGauge : ProgressControl {
-    int32_t Min = 0, Max = 100, Position = 0;
-};
-
-class TAV_PROGRESS_API TfProgress {
+// A modeless tool window with one or two bars and an optional stop button.
+// The designed bounds are at 120 pixels per inch; the layer scales them to
+// the screen when the window is built, and the Init procedures lay out the
+// variants from the scaled positions.
+class TAV_PROGRESS_API TfProgress : public ui::TForm {
 public:
-    TfProgress(); // builds the form as designed and runs FormCreate
-    ~TfProgress(); // runs FormDestroy
-    TfProgress(const TfProgress&) = delete;
-    TfProgress& operator=(const TfProgress&) = delete;
+    // Builds the form as designed; its OnCreate puts it on the window stack.
+    explicit TfProgress(ui::Component* owner);
 
-    rtl::AnsiString Caption = "   "; // the title; the elapsed time after the first bar move
-    int32_t Left = 0, Top = 0;
-    int32_t ClientWidth = 346, ClientHeight = 90;
-    bool ScreenCentred = true; // the form's own placement; the Init procedures place it themselves
-    bool Showing = false;
+    ui::Label* Process;    // first caption line
+    ui::Label* Process2;   // second caption line (two-bar windows)
+    ui::Bevel* eBevel;     // box around the stop button
+    ui::Bevel* Bevel1;     // frame around Gauge
+    ui::Bevel* Bevel2;     // frame around Gauge2
+    ui::ProgressBar* Gauge;
+    ui::ProgressBar* Gauge2;
+    ui::Button* eStop;     // "Прервать"
 
-    ProgressControl Process{10, 10, 50, 16, true, true, "Process"};
-    ProgressControl Process2{10, 54, 50, 16, false, true, "Process"};
-    ProgressControl eBevel{121, 54, 109, 28, true, true, ""};
-    ProgressControl Bevel1{6, 30, 332, 16, true, true, ""};
-    ProgressControl Bevel2{6, 74, 332, 15, false, true, ""};
-    ProgressGauge Gauge{{9, 32, 328, 11, true, true, ""}};
-    ProgressGauge Gauge2{{9, 76, 328, 11, false, true, ""}};
-    ProgressControl eStop{122, 57, 104, 24, false, true, ""};
-
-    int32_t Counter = 0;
-    int32_t Counter2 = 0;
+    int32_t Counter = 0;  // amount accumulated by IncProgress
+    int32_t Counter2 = 0; // amount accumulated by IncProgress2
     rtl::Clock::time_point StartTime;
 
-    void FormCreate();
-    void FormDestroy();
+    void FormCreate(ui::Component* Sender);
+    void FormDestroy(ui::Component* Sender);
     // Every close request is refused unless DoneProgress is ending the window.
-    void FormCloseQuery(bool& canClose);
-    void eStopClick();
-    // A close request from outside (the title bar); true when it closed.
-    bool Close();
+    void FormCloseQuery(ui::Component* Sender, bool& CanClose);
+    void eStopClick(ui::Component* Sender);
 };
 
 // The open windows, oldest first; every procedure addresses the last.
