@@ -2,6 +2,7 @@
 #include "tavconf/api/Dllfunctions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -10,6 +11,8 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Seams.h"
+#include "platform/ui/App.h"
+#include "tavconf/mainwindow/Chanels.h"
 #include "tavconf/project/ConfigReaders.h"
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/IncludeExport.h"
@@ -68,6 +71,7 @@ AnsiString ExportArgument(const char* text) { return ExpandEnvVars(text ? text :
 void ApplySensorDirRule() { SensorDBDir = WithTrailingSeparator(SensorDBDir); }
 
 int32_t LoadChannelConfig() {
+    CreateScratchBitmap();
     BmpFileList = std::make_unique<rtl::StringList>();
     PollOrderList = std::make_unique<rtl::StringList>();
 
@@ -122,6 +126,7 @@ void FreeChannelConfig() {
     ChannelTable.clear();
     MeasObjectTable.clear();
     EquivTable.clear();
+    FreeScratchBitmap();
 }
 
 bool LogicalChannelText(int32_t index, AnsiString& text) {
@@ -190,6 +195,11 @@ TAV_EXPORT int32_t _ChCfgExport(const char* project, const char* ini, const char
 TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const char* channelInclude,
                                   const char* adcInclude, const char* sensorDbDir, const char* physChannels) {
     return Guarded([&]() -> int32_t {
+        ui::Init();
+        if (!ui::HasDisplay()) {
+            std::fprintf(stderr, "tavconf: the main window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
+            return -1;
+        }
         ProjectPath = ExportArgument(project);
         IniPath = ExportArgument(ini);
         ExportPath = ExportArgument(channelInclude);
@@ -197,8 +207,19 @@ TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const ch
         SensorDBDir = ExportArgument(sensorDbDir);
         PhysChannelsPath = ExportArgument(physChannels);
         ApplySensorDirRule();
+        // After a failed load the tables stay as they are: the next load
+        // replaces them.
         const int32_t loaded = LoadChannelConfig();
         if (loaded < 0) return loaded;
+        {
+            struct Published {
+                ~Published() { _zMainForm = nullptr; }
+            } published;
+            ui::Ptr<TzMainForm> form(new TzMainForm(nullptr));
+            _zMainForm = form.get();
+            // ">N" edits channel N without the window (the project commands).
+            if (ExportPath.empty() || ExportPath[0] != '>') form->ShowModal();
+        }
         FreeChannelConfig();
         return 1;
     });
