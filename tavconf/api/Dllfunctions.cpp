@@ -19,6 +19,7 @@
 #include "tavconf/project/IniSettings.h"
 #include "tavconf/project/ProjectFile.h"
 #include "tavconf/project/TextRoutines.h"
+#include "tavconf/sensordb/DatchikUnit.h"
 
 #define TAV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -227,11 +228,23 @@ TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const ch
 
 TAV_EXPORT int32_t _ChCfgSensorDB(const char* ini, const char* sensorDbDir) {
     return Guarded([&]() -> int32_t {
+        ui::Init();
+        if (!ui::HasDisplay()) {
+            std::fprintf(stderr, "tavconf: the sensor database window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
+            return -1;
+        }
         IniPath = ExportArgument(ini);
         SensorDBDir = ExportArgument(sensorDbDir);
         ApplySensorDirRule();
         const int32_t loaded = LoadChannelConfig();
-        FreeChannelConfig();
+        // The tables are freed also when the window ends in an error (a
+        // database file that cannot be read); the error box then reports it
+        // and the export returns -1.
+        struct Freed {
+            ~Freed() { FreeChannelConfig(); }
+        } freed;
+        int32_t objectId = MeasObjectIdAt(0);
+        (void)ShowSensorDB(objectId, nullptr, -1, 0, 0.0, 0.0);
         return loaded;
     });
 }
