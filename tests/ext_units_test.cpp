@@ -186,12 +186,10 @@ TEST_F(ExtUnits, ClickingAUnitNamePicksIt) {
         ui::StringGrid& g = *f.StringGrid1;
         const ui::Rect corner = g.CellRect(0, 0), value = g.CellRect(1, 2), name = g.CellRect(0, 2),
                        selected = g.CellRect(0, 1);
-        // Hover moves go straight to the layer's dispatch: the grid gets
-        // no mouse moves without a pressed button (no mouse tracking).
-        g.DispatchMouseMove(0, name.Left + 3, name.Top + 3);
+        Simulate::MouseMove(g, name.Left + 3, name.Top + 3);
         EXPECT_EQ(g.Cursor(), ui::crHandPoint);
         for (ui::Rect r : {corner, value, selected}) {
-            g.DispatchMouseMove(0, r.Left + 3, r.Top + 3);
+            Simulate::MouseMove(g, r.Left + 3, r.Top + 3);
             EXPECT_EQ(g.Cursor(), ui::crDefault);
             Simulate::MouseUp(g, ui::mbLeft, r.Left + 3, r.Top + 3);
         }

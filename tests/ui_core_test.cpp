@@ -384,3 +384,74 @@ TEST_F(UiCore, MenusRunOnlyReachableItemsAndPopupSelectsTheRowFirst) {
     EXPECT_EQ(f->log, (std::vector<std::string>{"list.changing@-1", "list.change@3", "list.changing@3",
                                                 "list.change@2"}));
 }
+
+// An auto-size label fits its caption after scaling, whichever font it
+// follows: its own, a parent's own font, or the form's through a parent.
+TEST_F(UiCore, AutoSizeLabelsFitTheirCaptionAfterScaling) {
+    struct LabelsForm : TForm {
+        Label *inGroup, *inPanel, *own;
+        LabelsForm() : TForm(nullptr) {
+            ui::Font f = Font();
+            f.Height = -14;
+            SetFont(f);
+            auto* group = Make<GroupBox>(this, "GroupBox3", {14, 186, 419, 100}, "Text");
+            group->SetFont(f);
+            inGroup = Make<Label>(group, "Label13", {14, 43, 100, 16}, "Units of measure");
+            auto* panel = Make<Panel>(this, "Panel1", {10, 300, 200, 50});
+            inPanel = Make<Label>(panel, "Label2", {5, 5, 10, 10}, "Comment");
+            own = Make<Label>(this, "Label3", {300, 10, 10, 10}, "Name");
+            own->SetFont(f);
+            Loaded();
+        }
+    };
+    for (int ppi : {96, 120, 144}) {
+        SCOPED_TRACE(ppi);
+        screen().SetPixelsPerInch(ppi);
+        Ptr<LabelsForm> f(new LabelsForm);
+        for (Label* l : {f->inGroup, f->inPanel, f->own}) {
+            SCOPED_TRACE(l->Name());
+            EXPECT_EQ(l->Width(), 7 * int(l->Caption().size()));
+            EXPECT_EQ(l->Height(), 23);
+        }
+        EXPECT_EQ(f->inGroup->Left(), MulDiv(14, ppi, 120));
+        EXPECT_EQ(f->inGroup->Font().Height, MulDiv(-14, ppi, 120));
+    }
+    screen().SetPixelsPerInch(96);
+}
+
+// Moves without a button reach OnMouseMove of the control under the mouse
+// only, not of the controls it lies in.
+TEST_F(UiCore, MouseMovesReachOnlyTheControlUnderTheMouse) {
+    Ptr<TForm> f(new TForm(nullptr));
+    auto* panel = Make<Panel>(f.get(), "Panel1", {0, 0, 200, 200});
+    auto* box = Make<PaintBox>(panel, "PaintBox1", {10, 10, 100, 100});
+    std::vector<std::string> log;
+    auto note = [&](std::string who) {
+        return [&log, who](Component*, ShiftState, int x, int y) {
+            log.push_back(who + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+    };
+    box->OnMouseMove = note("box");
+    panel->OnMouseMove = note("panel");
+    f->OnMouseMove = note("form");
+    f->Show();
+    T::Simulate::MouseMove(*box, 5, 6);
+    T::Simulate::MouseMove(*panel, 150, 160);
+    T::Simulate::MouseMove(*box, 7, 8, ssLeft);
+    EXPECT_EQ(log, (std::vector<std::string>{"box 5,6", "panel 150,160", "box 7,8"}));
+    log.clear();
+    auto noteButton = [&](std::string who) {
+        return [&log, who](Component*, MouseButton, ShiftState, int x, int y) {
+            log.push_back(who + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+    };
+    box->OnMouseDown = noteButton("box.down");
+    box->OnMouseUp = noteButton("box.up");
+    panel->OnMouseDown = noteButton("panel.down");
+    panel->OnMouseUp = noteButton("panel.up");
+    f->OnMouseDown = noteButton("form.down");
+    f->OnMouseUp = noteButton("form.up");
+    T::Simulate::MouseDown(*box, mbLeft, 3, 4);
+    T::Simulate::MouseUp(*box, mbLeft, 3, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"box.down 3,4", "box.up 3,4"})) << "buttons likewise";
+}

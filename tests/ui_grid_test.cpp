@@ -168,3 +168,102 @@ TEST_F(UiGrid, ScalesWithThePpiAndScrollsToTheCurrentCell) {
     EXPECT_LE(g.TopRow(), 30);
     EXPECT_LT(30, g.TopRow() + g.VisibleRowCount());
 }
+
+namespace {
+
+// A grid with an edit made after it, so that the edit is the next widget in
+// the focus chain when the grid's editor closes.
+struct GridAndEditForm : TForm {
+    StringGrid* grid;
+    Edit* edit;
+    int editEntered = 0, gridExited = 0;
+    explicit GridAndEditForm(Component* owner) : TForm(owner) {
+        SetDesignPpi(96);
+        SetClientWidth(400);
+        SetClientHeight(300);
+        grid = Make<StringGrid>(this, "StringGrid1", {10, 10, 300, 150});
+        grid->SetColCount(3);
+        grid->SetRowCount(4);
+        grid->SetOptions(grid->Options() | goEditing);
+        edit = Make<Edit>(this, "Edit1", {10, 200, 100, 24});
+        edit->OnEnter = [this](Component*) { ++editEntered; };
+        grid->OnExit = [this](Component*) { ++gridExited; };
+        Loaded();
+    }
+};
+
+} // namespace
+
+// Closing the in-place editor keeps the focus in the grid: the control after
+// it gets no OnEnter, the grid no OnExit.
+TEST(UiGridEditor, ClosingTheEditorLeavesTheFocusInTheGrid) {
+    T::Environment env{96, std::make_shared<T::FixedMetrics>(23, 7)};
+    T::ModalScript script;
+    Ptr<GridAndEditForm> f(new GridAndEditForm(nullptr));
+    f->Show();
+    StringGrid& g = *f->grid;
+    struct Step {
+        const char* what;
+        std::function<void()> close;
+    } steps[] = {
+        {"clicking the edited cell again", [&] { T::Simulate::SelectCell(g, 1, 1); }},
+        {"Enter", [&] { T::Simulate::Key(g, VK_RETURN); }},
+        {"Esc", [&] { T::Simulate::Key(g, VK_ESCAPE); }},
+        {"an arrow key", [&] { T::Simulate::Key(g, VK_DOWN); }},
+        {"another cell", [&] { T::Simulate::SelectCell(g, 2, 1); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(T::Simulate::TypeIntoCell(g, 1, 1, "5"));
+        ASSERT_TRUE(g.EditorMode());
+        s.close();
+        EXPECT_EQ(f->editEntered, 0);
+        EXPECT_EQ(f->gridExited, 0);
+        EXPECT_TRUE(g.Focused());
+        T::Simulate::Key(g, VK_ESCAPE);
+    }
+    f->edit->SetFocus();
+    EXPECT_EQ(f->editEntered, 1) << "the edit still takes the focus when given it";
+    EXPECT_EQ(f->gridExited, 1);
+}
+
+// Scroll bars appear only while there is something to scroll: a visible bar
+// narrows (or shortens) the client area.
+TEST_F(UiGrid, ScrollBarsShowOnlyWhatDoesNotFit) {
+    g.SetBounds(10, 9, 300, 73); // the frame takes 2 px each side: 69 inside
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.SetDefaultRowHeight(22);   // 3 x (22 + 1) = 69: the rows fit
+    FlushPaints();
+    EXPECT_EQ(g.ClientWidth(), 296) << "no vertical bar";
+    EXPECT_EQ(g.ClientHeight(), 69) << "no horizontal bar";
+    g.SetRowCount(6);
+    FlushPaints();
+    EXPECT_LT(g.ClientWidth(), 296) << "rows that do not fit show the vertical bar";
+    g.SetRowCount(3);
+    FlushPaints();
+    EXPECT_EQ(g.ClientWidth(), 296);
+    g.SetColWidths(2, 400);
+    FlushPaints();
+    EXPECT_LT(g.ClientHeight(), 69) << "columns that do not fit show the horizontal bar";
+    g.SetColWidths(2, 80);
+    g.SetScrollBars(ssNone);
+    g.SetRowCount(6);
+    FlushPaints();
+    EXPECT_EQ(g.ClientWidth(), 296) << "ssNone shows none";
+}
+
+// Moves without a button reach OnMouseMove through the real dispatch, once,
+// in the grid's client coordinates.
+TEST_F(UiGrid, MouseMovesWithoutAButtonReachOnMouseMove) {
+    std::vector<std::string> moves;
+    g.OnMouseMove = [&](Component*, ShiftState s, int x, int y) {
+        moves.push_back(std::to_string(x) + "," + std::to_string(y) + ((s & ssLeft) ? "+left" : ""));
+    };
+    int parentMoves = 0;
+    f->OnMouseMove = [&](Component*, ShiftState, int, int) { ++parentMoves; };
+    T::Simulate::MouseMove(g, 30, 40);
+    T::Simulate::MouseMove(g, 31, 41, ssLeft);
+    EXPECT_EQ(moves, (std::vector<std::string>{"30,40", "31,41+left"}));
+    EXPECT_EQ(parentMoves, 0) << "the form under the grid gets none";
+}

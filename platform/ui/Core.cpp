@@ -338,6 +338,12 @@ void Control::ChangeScale(int m, int d) {
         int w = MulDiv(left_ + width_, m, d) - l, h = MulDiv(top_ + height_, m, d) - t;
         SetBoundsRaw(l, t, w, h);
     }
+    // The children are scaled before this control's font changes: a child
+    // that follows the font and sizes itself to it (an auto-size label)
+    // then fits itself to the new font after its bounds were scaled, and
+    // its fitted size is not scaled a second time.
+    std::vector<Control*> kids = children_;
+    for (Control* c : kids) c->ChangeScale(m, d);
     if (!parentFont_) {
         ui::Font f = font_;
         f.Height = MulDiv(f.Height, m, d);
@@ -345,8 +351,6 @@ void Control::ChangeScale(int m, int d) {
     } else if (parent_) {
         FollowParentFont();
     }
-    std::vector<Control*> kids = children_;
-    for (Control* c : kids) c->ChangeScale(m, d);
     Realign();
 }
 

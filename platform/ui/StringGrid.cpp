@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -18,6 +17,7 @@ struct GridAccess {
     static void MouseDown(StringGrid* g, int x, int y, ShiftState s) { g->MouseDown(x, y, s); }
     static void MouseDrag(StringGrid* g, int x, int y) { g->MouseDrag(x, y); }
     static bool TypeChar(StringGrid* g, char ch) { return g->TypeChar(ch); }
+    static bool SettingBars(const StringGrid* g);
 };
 
 namespace {
@@ -28,11 +28,13 @@ public:
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
         setFocusPolicy(Qt::StrongFocus);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, [this](int v) {
-            if (!detail::DispatchBlocked(grid)) grid->SetTopRow(v + grid->FixedRows());
+            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid)) grid->SetTopRow(v + grid->FixedRows());
         });
         QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, [this](int v) {
-            if (!detail::DispatchBlocked(grid)) grid->SetLeftCol(v + grid->FixedCols());
+            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid)) grid->SetLeftCol(v + grid->FixedCols());
         });
     }
     StringGrid* grid;
@@ -66,13 +68,19 @@ protected:
 };
 
 // Keys typed into the editor reach the grid's handlers (ctl is the grid).
+// The mouse stays with the editor (caret, selection): the grid's mouse
+// events, in the grid's coordinates, come from the grid's own area only.
 class EditorWidget : public detail::Hosted<QLineEdit> {
 public:
     EditorWidget(StringGrid* g, QWidget* parent) : Hosted<QLineEdit>(g, parent) {
         setFrame(false);
+        setMouseTracking(false);
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override { QLineEdit::mousePressEvent(e); e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { QLineEdit::mouseMoveEvent(e); e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { QLineEdit::mouseReleaseEvent(e); e->accept(); }
     bool TypeChar(char ch) override {
         if (ch == 8)
             backspace();
@@ -90,6 +98,10 @@ struct StringGrid::Impl {
     bool editing = false;
     bool syncing = false;
     bool dragging = false;
+    // The scroll bars the grid shows, decided by the grid itself, and a
+    // guard while it sets their ranges and positions.
+    bool vbar = false, hbar = false;
+    bool settingBars = false;
     AnsiString original;
 };
 
@@ -113,10 +125,21 @@ StringGrid::StringGrid(Component* owner) : Control(owner), impl_(std::make_uniqu
 
 StringGrid::~StringGrid() = default;
 
+bool GridAccess::SettingBars(const StringGrid* g) {
+    return g->impl_ && g->impl_->settingBars;
+}
+
 Rect StringGrid::ClientRect() const {
-    if (impl_ && impl_->widget && impl_->widget->isVisible())
+    if (!impl_ || !impl_->widget) return {0, 0, std::max(0, Width() - 4), std::max(0, Height() - 4)};
+    if (impl_->widget->isVisible())
         return {0, 0, impl_->widget->viewport()->width(), impl_->widget->viewport()->height()};
-    return {0, 0, std::max(0, Width() - 4), std::max(0, Height() - 4)};
+    // Before the widget is laid out: inside the frame, less the bars the
+    // grid has decided to show.
+    QAbstractScrollArea* w = impl_->widget;
+    int fw = w->frameWidth();
+    int vExt = impl_->vbar ? w->verticalScrollBar()->sizeHint().width() : 0;
+    int hExt = impl_->hbar ? w->horizontalScrollBar()->sizeHint().height() : 0;
+    return {0, 0, std::max(0, Width() - 2 * fw - vExt), std::max(0, Height() - 2 * fw - hExt)};
 }
 
 int StringGrid::VLine(int c) const {
@@ -252,9 +275,6 @@ void StringGrid::SetFixedColor(ui::Color c) { fixedColor_ = c; Invalidate(); }
 
 void StringGrid::SetScrollBars(ScrollStyle s) {
     scrollBars_ = s;
-    bool v = s == ssVertical || s == ssBoth, h = s == ssHorizontal || s == ssBoth;
-    impl_->widget->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    impl_->widget->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     Changed();
 }
 
@@ -343,24 +363,69 @@ void StringGrid::EnsureVisible(int c, int r) {
     Changed();
 }
 
+int StringGrid::MaxTopRow(int height) const {
+    for (int r = 0; r < fixedRows_; ++r) height -= RowHeights(r) + HLine(r);
+    if (rowCount_ <= fixedRows_) return fixedRows_;
+    int top = rowCount_ - 1, used = RowHeights(top) + HLine(top);
+    while (top > fixedRows_ && used + RowHeights(top - 1) + HLine(top - 1) <= height) {
+        --top;
+        used += RowHeights(top) + HLine(top);
+    }
+    return top;
+}
+
+int StringGrid::MaxLeftCol(int width) const {
+    for (int c = 0; c < fixedCols_; ++c) width -= ColWidths(c) + VLine(c);
+    if (colCount_ <= fixedCols_) return fixedCols_;
+    int left = colCount_ - 1, used = ColWidths(left) + VLine(left);
+    while (left > fixedCols_ && used + ColWidths(left - 1) + VLine(left - 1) <= width) {
+        --left;
+        used += ColWidths(left) + VLine(left);
+    }
+    return left;
+}
+
+// The grid decides its scroll bars from its rows and columns, as the old
+// grid did, and shows exactly those (Qt's "as needed" would decide from
+// ranges it learns of only later). A bar shows when, with the other bar
+// taken into account, the rows (columns) do not all fit.
+void StringGrid::UpdateScrollBars() {
+    QAbstractScrollArea* w = impl_->widget;
+    int fw = w->frameWidth();
+    int inW = std::max(0, Width() - 2 * fw), inH = std::max(0, Height() - 2 * fw);
+    int vExt = w->verticalScrollBar()->sizeHint().width(), hExt = w->horizontalScrollBar()->sizeHint().height();
+    bool allowV = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+    bool allowH = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+    bool v = false, h = false;
+    // Showing one bar can only make the other needed, so two rounds settle.
+    for (int round = 0; round < 2; ++round) {
+        v = allowV && MaxTopRow(inH - (h ? hExt : 0)) > fixedRows_;
+        h = allowH && MaxLeftCol(inW - (v ? vExt : 0)) > fixedCols_;
+    }
+    impl_->vbar = v;
+    impl_->hbar = h;
+    impl_->settingBars = true;
+    Qt::ScrollBarPolicy vp = v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    Qt::ScrollBarPolicy hp = h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (w->verticalScrollBarPolicy() != vp) w->setVerticalScrollBarPolicy(vp);
+    if (w->horizontalScrollBarPolicy() != hp) w->setHorizontalScrollBarPolicy(hp);
+    int cw = inW - (v ? vExt : 0), ch = inH - (h ? hExt : 0);
+    QScrollBar* vs = w->verticalScrollBar();
+    vs->setRange(0, std::max(0, MaxTopRow(ch) - fixedRows_));
+    vs->setPageStep(std::max(1, VisibleRowCount()));
+    vs->setValue(topRow_ - fixedRows_);
+    QScrollBar* hs = w->horizontalScrollBar();
+    hs->setRange(0, std::max(0, MaxLeftCol(cw) - fixedCols_));
+    hs->setPageStep(std::max(1, VisibleColCount()));
+    hs->setValue(leftCol_ - fixedCols_);
+    impl_->settingBars = false;
+}
+
 void StringGrid::Changed() {
     if (!impl_ || !impl_->widget) return;
-    QScrollBar* v = impl_->widget->verticalScrollBar();
-    {
-        QSignalBlocker b(v);
-        int vis = std::max(1, VisibleRowCount());
-        v->setRange(0, std::max(0, rowCount_ - fixedRows_ - vis));
-        v->setPageStep(vis);
-        v->setValue(topRow_ - fixedRows_);
-    }
-    QScrollBar* h = impl_->widget->horizontalScrollBar();
-    {
-        QSignalBlocker b(h);
-        int vis = std::max(1, VisibleColCount());
-        h->setRange(0, std::max(0, colCount_ - fixedCols_ - vis));
-        h->setPageStep(vis);
-        h->setValue(leftCol_ - fixedCols_);
-    }
+    // Showing or hiding a bar resizes the viewport, which comes back here;
+    // the bars do not depend on the viewport, so that call has nothing to do.
+    if (!impl_->settingBars) UpdateScrollBars();
     if (impl_->editing) {
         Rect r = CellRect(col_, row_);
         impl_->editor->setGeometry(r.Left, r.Top, r.Width(), r.Height());
@@ -405,9 +470,12 @@ void StringGrid::SetEditorMode(bool v) {
         impl_->editor->setFocus();
     } else {
         impl_->editing = false;
-        bool hadFocus = impl_->editor->hasFocus();
+        // The focus goes back to the grid before the editor hides: hiding
+        // the focused editor first would let Qt hand the focus to the next
+        // widget of the window, which would become the form's active
+        // control (OnExit of the grid, OnEnter of that control).
+        if (impl_->editor->hasFocus()) impl_->widget->setFocus();
         impl_->editor->hide();
-        if (hadFocus) impl_->widget->setFocus();
         Invalidate();
     }
 }

@@ -115,6 +115,11 @@ protected:
 private:
     friend struct GridAccess;
     void Changed();
+    void UpdateScrollBars();
+    // The first row (column) to scroll to that shows the last one whole in
+    // a client area this high (wide).
+    int MaxTopRow(int height) const;
+    int MaxLeftCol(int width) const;
     void EnsureVisible(int c, int r);
     void MouseDown(int x, int y, ShiftState s);
     void MouseDrag(int x, int y);

@@ -225,10 +225,6 @@ TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
     Label12 = ui::Make<ui::Label>(GroupBox3, "Label12", {15, 17, 30, 16}, cp1251("Имя "));
     Label13 = ui::Make<ui::Label>(GroupBox3, "Label13", {14, 43, 100, 16}, cp1251("Ед. измерения "));
     Label14 = ui::Make<ui::Label>(GroupBox3, "Label14", {14, 66, 90, 16}, cp1251("Комментарий"));
-    // A font of their own: the layer sizes a label that follows its parent's
-    // font before it scales the label's bounds, which cuts the caption.
-    for (ui::Label* l : {Label12, Label13, Label14})
-        l->SetFont(FontOf(-14));
     Line1Edit = ui::Make<ui::Edit>(GroupBox3, "Line1Edit", {142, 14, 260, 24});
     Line2Edit = ui::Make<ui::Edit>(GroupBox3, "Line2Edit", {142, 41, 260, 24});
     Line3Edit = ui::Make<ui::Edit>(GroupBox3, "Line3Edit", {142, 66, 260, 24});

@@ -3,6 +3,7 @@
 // that routes Qt's input events into the layer's dispatch. System code never
 // includes this header.
 #pragma once
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QFocusEvent>
 #include <QFont>
@@ -20,6 +21,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <type_traits>
 
 namespace ui::detail {
 
@@ -122,7 +124,15 @@ template <class Base>
 class Hosted : public Base {
 public:
     template <class... A>
-    explicit Hosted(Control* c, A&&... a) : Base(std::forward<A>(a)...), ctl(c) {}
+    explicit Hosted(Control* c, A&&... a) : Base(std::forward<A>(a)...), ctl(c) {
+        // OnMouseMove runs for moves without a pressed button too (the hand
+        // cursor over a grid's cells). A scroll area's input arrives at its
+        // viewport.
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>)
+            this->viewport()->setMouseTracking(true);
+        else
+            this->setMouseTracking(true);
+    }
     Control* ctl;
 
 protected:
@@ -148,22 +158,28 @@ protected:
         if (e->button() == Qt::RightButton) {
             ctl->DispatchMouseDown(mbRight, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
             Access::ContextPopup(ctl, p.x(), p.y());
+            e->accept();
             return;
         }
         NativeMousePress(e);
         ctl->DispatchMouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        e->accept();
     }
+    // The mouse events end at the control under the mouse: accepted, so Qt
+    // does not pass them on to the widgets of the controls it lies in.
     void mouseMoveEvent(QMouseEvent* e) override {
         if (DispatchBlocked(ctl)) return;
         Base::mouseMoveEvent(e);
         QPoint p = e->position().toPoint();
         ctl->DispatchMouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        e->accept();
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (DispatchBlocked(ctl)) return;
         Base::mouseReleaseEvent(e);
         QPoint p = e->position().toPoint();
         ctl->DispatchMouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        e->accept();
     }
     // A typed character after KeyPress; true when the widget took it.
     virtual bool TypeChar(char) { return false; }
