@@ -614,7 +614,7 @@ TEST_F(RowDrawing, TheInRowControlsStandOnTheSelectedRowOnly) {
     ASSERT_EQ(listTop, 106);
     EXPECT_TRUE(f->TypeObrComboBox->Visible());
     EXPECT_EQ(f->TypeObrComboBox->Top(), listTop + 6);
-    EXPECT_FALSE(f->DatchikBtn->Visible()) << "processing type 0 in the box";
+    EXPECT_TRUE(f->DatchikBtn->Visible()) << "row 0 shows its own processing type, 1";
     EXPECT_FALSE(f->IOSelCBox->Visible());
     EXPECT_FALSE(f->FDSelCBox->Visible());
 
@@ -766,6 +766,8 @@ TEST_F(MainWindow, TheExportRunsTheWindowModallyAndFreesEverything) {
 TEST_F(MainWindow, TheExportEditingOneChannelDoesNotShowTheWindow) {
     Use(96, false);
     const std::string project = kDemoConfig + "demo._cl", ini = kDemoConfig + "tavdemo.ini";
+    // Only the channel dialog of position 5 comes up.
+    script.Form("zLParamsForm", [](ui::TForm& d) { T::Simulate::CloseByTitleBar(d); });
     EXPECT_EQ(_ChCfgMainForm(project.c_str(), ini.c_str(), ">3", "", "", ""), 1);
     EXPECT_EQ(ExportPath, ">3");
     EXPECT_EQ(_zMainForm, nullptr);

@@ -218,8 +218,16 @@ TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const ch
             } published;
             ui::Ptr<TzMainForm> form(new TzMainForm(nullptr));
             _zMainForm = form.get();
-            // ">N" edits channel N without the window (the project commands).
-            if (ExportPath.empty() || ExportPath[0] != '>') form->ShowModal();
+            if (ExportPath.empty() || ExportPath[0] != '>') {
+                form->ShowModal();
+            } else {
+                // ">N": the window stays hidden and edits channel N alone,
+                // saving the project when the dialog reports a change. The
+                // command runs as the button's handler does, so an error in
+                // it is shown and the window and tables are still freed.
+                const std::function<void()> editChannel = [&] { form->DatchikBtnClick(form->DatchikBtn); };
+                ui::Invoke(editChannel);
+            }
         }
         FreeChannelConfig();
         return 1;

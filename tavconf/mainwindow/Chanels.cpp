@@ -1,16 +1,27 @@
 // The main window: its design, the creation steps, the header labels, the
-// icon image lists, the resize rule and the drawing of the channel rows.
+// icon image lists, the resize rule, the drawing of the channel rows, and the
+// handlers that edit channels and run the project commands.
 #include "tavconf/mainwindow/Chanels.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/rtl/Except.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Seams.h"
 #include "tavconf/api/Dllfunctions.h"
+#include "tavconf/editors/LParamsEditUnit.h"
+#include "tavconf/mainwindow/Load_dll.h"
+#include "tavconf/mainwindow/ReqOrdUnit.h"
 #include "tavconf/project/Globals.h"
+#include "tavconf/project/GroupNames.h"
 #include "tavconf/project/HeaderConstants.h"
+#include "tavconf/project/IncludeExport.h"
+#include "tavconf/project/ProjectFile.h"
 #include "tavconf/project/TextRoutines.h"
+#include "tavconf/sensordb/DatchikUnit.h"
 
 using rtl::AnsiString;
 using rtl::cp1251;
@@ -578,31 +589,351 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
     }
 }
 
-// The handlers below are wired now; the commands they run are built with
-// the channel editing, poll order, about box and project commands.
+// ---- channel editing, clipboard and project commands ---------------------
 
-void TzMainForm::FormClose(ui::Component*, ui::CloseAction&) {}
+namespace {
+
+constexpr int32_t kSpecialEqv = SpecialEqvIndex;
+
+// The channel at the list's selected row, or nullptr when no row is selected
+// or the row has no channel behind it (the table was emptied meanwhile).
+TavChannel* SelectedChannel(const TzMainForm& f) {
+    const int i = f.ListView1->ItemIndex();
+    if (i < 0 || std::size_t(i) >= ChannelTable.size()) return nullptr;
+    return &ChannelTable[std::size_t(i)];
+}
+
+bool HasNoIcon(const TavChannel& c) { return GetFixedText(c.IconRef) == "0-0"; }
+
+bool SameGroupName(const TavChannel& a, const TavChannel& b) {
+    return GetFixedText(a.GR_NAME) == GetFixedText(b.GR_NAME);
+}
+
+// The processing-type box shows the selected channel's type; item 1 names a
+// channel without an equivalent "Определен".
+void LoadTypeObrBox(TzMainForm& f) {
+    const TavChannel* c = SelectedChannel(f);
+    if (!c) return;
+    f.TypeObrComboBox->Items().Set(1, cp1251(c->EqvIndex < 0 ? "Определен" : "Измерение"));
+    f.TypeObrComboBox->SetItemIndex(c->ProcessingType);
+}
+
+void RedrawAndFocusList(TzMainForm& f) {
+    f.ListView1->Repaint();
+    f.ListView1->SetFocus();
+}
+
+AnsiString ProjectCaption() { return cp1251("Связь \"Канал-Датчик\" (") + ProjectPath + ")"; }
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// Saving to a path: the file, then the caption and the rows.
+SaveOutcome SaveToPath(TzMainForm& f, const AnsiString& path) {
+    if (!SaveProject(path)) return SaveOutcome::Failed;
+    f.SetCaption(ProjectCaption());
+    f.ListView1->Repaint();
+    return SaveOutcome::Saved;
+}
+
+SaveOutcome SaveAsCommand(TzMainForm& f) {
+    f.SaveDialog->SetInitialDir(rtl::ExtractFilePath(ProjectPath.empty() ? ui::app().ExeName() : ProjectPath));
+    if (!f.SaveDialog->Execute()) return SaveOutcome::Cancelled;
+    ProjectPath = f.SaveDialog->FileName();
+    return SaveToPath(f, ProjectPath);
+}
+
+SaveOutcome SaveCommand(TzMainForm& f) {
+    return ProjectPath.empty() ? SaveAsCommand(f) : SaveToPath(f, ProjectPath);
+}
+
+// Icon `index` of the window's list "CollImageList" + listNumber into icon,
+// which stays as it is when the window has no such icon.
+void TakeIconInto(const TzMainForm& f, int listNumber, int index, ui::Bitmap& icon) {
+    auto* list = dynamic_cast<ui::ImageList*>(f.FindComponent("CollImageList" + rtl::IntToStr(listNumber)));
+    if (list) list->GetBitmap(index, icon);
+}
+
+// The icon reference "N-M" as icon M of the window's list "CollImageList" N;
+// a reference that names no icon gives a blank one, so that icon i of the
+// allowed icons still stands for reference i.
+ui::Bitmap AllowedIcon(const TzMainForm& f, const AnsiString& ref) {
+    ui::Bitmap icon(f.ComboImageList->Width(), f.ComboImageList->Height());
+    int list = 0, index = 0;
+    if (ParseIconRef(ref, list, index)) TakeIconInto(f, list, index, icon);
+    return icon;
+}
+
+} // namespace
+
+void TzMainForm::FormClose(ui::Component*, ui::CloseAction& Action) { Action = ui::caFree; }
+
 void TzMainForm::FormDestroy(ui::Component*) {}
-void TzMainForm::ListView1Change(ui::Component*, ui::ListItem*) {}
-void TzMainForm::ListView1Changing(ui::Component*, ui::ListItem*, bool&) {}
-void TzMainForm::ListView1KeyDown(ui::Component*, ui::Word&, ui::ShiftState) {}
-void TzMainForm::TypeObrComboBoxChange(ui::Component*) {}
-void TzMainForm::IOSelCBoxChange(ui::Component*) {}
-void TzMainForm::FDSelCBoxChange(ui::Component*) {}
-void TzMainForm::DatchikBtnClick(ui::Component*) {}
+
 void TzMainForm::CustomBtnClick(ui::Component*) {}
-void TzMainForm::CorrNilCBoxClick(ui::Component*) {}
-void TzMainForm::UsedReqOrdCBoxClick(ui::Component*) {}
-void TzMainForm::ReqOrdBtnClick(ui::Component*) {}
-void TzMainForm::NewMBtnClick(ui::Component*) {}
-void TzMainForm::OpenBtnClick(ui::Component*) {}
-void TzMainForm::SaveBtnClick(ui::Component*) {}
-void TzMainForm::SaveAsBtnClick(ui::Component*) {}
-void TzMainForm::ExitBtnClick(ui::Component*) {}
-void TzMainForm::DatchikDBMBtnClick(ui::Component*) {}
-void TzMainForm::ExpMBtnClick(ui::Component*) {}
-void TzMainForm::AboutMBtnClick(ui::Component*) {}
-void TzMainForm::CopyPopupMenuPopup(ui::Component*) {}
-void TzMainForm::pmCopyChClick(ui::Component*) {}
-void TzMainForm::pmInsertChClick(ui::Component*) {}
-void TzMainForm::pmClearChClick(ui::Component*) {}
+
+// Row 0 loads its own processing type like every other row, so leaving it
+// never stores the previous row's type into it.
+void TzMainForm::ListView1Change(ui::Component*, ui::ListItem*) { LoadTypeObrBox(*this); }
+
+void TzMainForm::ListView1Changing(ui::Component*, ui::ListItem*, bool& AllowChange)
+{
+    AllowChange = true;
+    TavChannel* c = SelectedChannel(*this);
+    if (!c) return;
+    const int items = TypeObrComboBox->Items().Count();
+    const int k = std::clamp(TypeObrComboBox->ItemIndex(), 0, std::max(items - 1, 0));
+    c->ProcessingType = HasNoIcon(*c) ? 0 : uint8_t(k);
+}
+
+void TzMainForm::TypeObrComboBoxChange(ui::Component*)
+{
+    TavChannel* c = SelectedChannel(*this);
+    const int k = TypeObrComboBox->ItemIndex();
+    if (DatchikBtn->Visible())
+        DatchikBtn->Hide();
+    else if (k == 1 && c && !IsDirChannel(*c) && c->EqvIndex != kSpecialEqv)
+        DatchikBtn->Show();
+    if (c && k >= 0) {
+        c->ProcessingType = uint8_t(k);
+        if (k == 0)
+            c->Defined = 0;
+        else if (!HasNoIcon(*c))
+            c->Defined = 1;
+    }
+    RedrawAndFocusList(*this);
+}
+
+void TzMainForm::IOSelCBoxChange(ui::Component*)
+{
+    if (TavChannel* c = SelectedChannel(*this)) {
+        c->InOutChoice = uint8_t(IOSelCBox->ItemIndex() + 1);
+        ApplyInOutChoice(ListView1->ItemIndex());
+    }
+    RedrawAndFocusList(*this);
+}
+
+void TzMainForm::FDSelCBoxChange(ui::Component*)
+{
+    if (TavChannel* c = SelectedChannel(*this)) {
+        c->FDChoice = uint8_t(FDSelCBox->ItemIndex() + 1);
+        ApplyFDChoice(ListView1->ItemIndex());
+        c->EqvIndex = EquivIndexOfName(GetFixedText(c->GR_NAME));
+        // The new equivalent decides the text of item 1.
+        LoadTypeObrBox(*this);
+    }
+    RedrawAndFocusList(*this);
+}
+
+void TzMainForm::CopyPopupMenuPopup(ui::Component*)
+{
+    const TavChannel* c = SelectedChannel(*this);
+    if (!c || IsDirChannel(*c)) {
+        for (ui::MenuItem* item : {pmCopyCh, pmInsertCh, pmClearCh}) item->SetEnabled(false);
+        return;
+    }
+    pmCopyCh->SetEnabled(c->Defined != 0);
+    pmClearCh->SetEnabled(c->Defined != 0);
+    pmInsertCh->SetEnabled(ChannelClipboardFilled == 1 && SameGroupName(ChannelClipboard, *c));
+}
+
+void TzMainForm::pmCopyChClick(ui::Component*)
+{
+    const TavChannel* c = SelectedChannel(*this);
+    if (!c || c->Defined == 0 || IsDirChannel(*c)) return;
+    ChannelClipboard = *c;
+    ChannelClipboardFilled = 1;
+}
+
+void TzMainForm::pmInsertChClick(ui::Component*)
+{
+    TavChannel* c = SelectedChannel(*this);
+    if (!c || ChannelClipboardFilled != 1 || IsDirChannel(*c) || !SameGroupName(ChannelClipboard, *c)) return;
+    ProjectModified = 1;
+    const TavChannel& from = ChannelClipboard;
+    std::memcpy(c->cov_nm, from.cov_nm, sizeof c->cov_nm);
+    std::memcpy(c->cov_ed, from.cov_ed, sizeof c->cov_ed);
+    std::memcpy(c->cov_rem, from.cov_rem, sizeof c->cov_rem);
+    std::memcpy(c->IconRef, from.IconRef, sizeof c->IconRef);
+    c->ProcessingType = from.ProcessingType;
+    c->Defined = 1;
+    if (from.EqvIndex != kSpecialEqv && c->EqvIndex != kSpecialEqv) {
+        c->c_Fmin = from.c_Fmin;
+        c->c_Fmax = from.c_Fmax;
+        c->c_Lmin = from.c_Lmin;
+        c->c_Lmax = from.c_Lmax;
+        c->c_k0 = from.c_k0;
+        c->MeasObjectId = from.MeasObjectId;
+        std::memcpy(c->MeasUnitText, from.MeasUnitText, sizeof c->MeasUnitText);
+        std::memcpy(c->SensorName, from.SensorName, sizeof c->SensorName);
+        c->FromSensorDB = from.FromSensorDB;
+    }
+    // The box shows the pasted type, so leaving the row keeps it.
+    LoadTypeObrBox(*this);
+    ListView1->Repaint();
+}
+
+void TzMainForm::pmClearChClick(ui::Component*)
+{
+    TavChannel* c = SelectedChannel(*this);
+    if (!c || !ListView1->Focused() || IsDirChannel(*c) || c->Defined == 0) return;
+    ProjectModified = 1;
+    PutFixedText(c->cov_nm, "");
+    PutFixedText(c->cov_ed, "");
+    PutFixedText(c->cov_rem, "");
+    PutFixedText(c->IconRef, "0-0");
+    c->ProcessingType = 0;
+    c->Defined = 0;
+    if (c->EqvIndex != kSpecialEqv) {
+        c->c_Fmin = c->c_Fmax = c->c_Lmin = c->c_Lmax = c->c_k0 = 0.0;
+        c->MeasObjectId = MeasObjectIdAt(0);
+        PutFixedText(c->MeasUnitText, "");
+        PutFixedText(c->SensorName, "");
+        c->FromSensorDB = 0;
+    }
+    // Also for a channel of the special object: its type is now 0.
+    TypeObrComboBox->SetItemIndex(0);
+    ListView1->Repaint();
+}
+
+void TzMainForm::ListView1KeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift)
+{
+    const TavChannel* c = SelectedChannel(*this);
+    if (!c) return;
+    const bool ctrl = (Shift & ui::ssCtrl) != 0, shift = (Shift & ui::ssShift) != 0;
+    const bool sameBinding = (ChannelClipboard.EqvIndex == kSpecialEqv) == (c->EqvIndex == kSpecialEqv);
+    if (ctrl && (Key == 'C' || Key == ui::VK_INSERT) && c->Defined != 0)
+        pmCopyChClick(pmCopyCh);
+    else if (((ctrl && Key == 'V') || (shift && Key == ui::VK_INSERT)) && sameBinding)
+        pmInsertChClick(pmInsertCh);
+    else if (ctrl && (Key == 'X' || Key == ui::VK_DELETE) && c->Defined != 0)
+        pmClearChClick(pmClearCh);
+}
+
+void TzMainForm::CorrNilCBoxClick(ui::Component*)
+{
+    AdcZeroCorrection = CorrNilCBox->Checked() ? 1 : 0;
+    ProjectModified = 1;
+}
+
+void TzMainForm::UsedReqOrdCBoxClick(ui::Component*)
+{
+    UsePriorityTable = UsedReqOrdCBox->Checked() ? 1 : 0;
+    ProjectModified = 1;
+}
+
+void TzMainForm::ReqOrdBtnClick(ui::Component*)
+{
+    if (!PollOrderList) return;
+    if (ShowReqOrderDialog(this, ReqListLength, CurrentChannelCount, *PollOrderList) == 1) ProjectModified = 1;
+}
+
+void TzMainForm::AboutMBtnClick(ui::Component*) { ShowAboutBox(); }
+
+void TzMainForm::DatchikBtnClick(ui::Component*)
+{
+    const bool direct = !ExportPath.empty() && ExportPath[0] == '>';
+    long long p = ListView1->ItemIndex();
+    if (direct) {
+        // ">N" names the channel at table position N + 2; any other text
+        // names none.
+        int n = 0;
+        p = rtl::TryStrToInt(std::string_view(ExportPath).substr(1), n) ? (long long)n + 2 : -1;
+    }
+    if (p < 0 || std::size_t(p) >= ChannelTable.size()) return;
+    const TavChannel channel = ChannelTable[std::size_t(p)];
+
+    ComboImageList->Clear();
+    const rtl::StringList* allowed = nullptr;
+    if (channel.EqvIndex == kSpecialEqv) {
+        allowed = channel.c_type == CL_TYPE_D_INP ? &SpecialMeasObject.FRAMES_IN : &SpecialMeasObject.FRAMES_OUT;
+    } else if (const int object = FindMeasObjectIndex(channel.MeasObjectId); object >= 0) {
+        const IzmObjInfo& o = MeasObjectTable[std::size_t(object)];
+        allowed = channel.c_type == CL_TYPE_L || channel.c_type == CL_TYPE_RTD_TC ? &o.FRAMES_IN : &o.FRAMES_OUT;
+    }
+    if (allowed)
+        for (const AnsiString& ref : *allowed) ComboImageList->Add(AllowedIcon(*this, ref));
+
+    uint8_t changed = 0;
+    const TavChannel edited = EditLogicalChannel(this, channel, int32_t(p), ComboImageList, &changed);
+    if (edited.Defined != 0 && std::size_t(p) < ChannelTable.size()) ChannelTable[std::size_t(p)] = edited;
+    if (changed == 1) ProjectModified = 1;
+
+    if (direct) {
+        if (changed == 1) SaveBtnClick(SaveBtn);
+        return;
+    }
+    LoadTypeObrBox(*this);
+    ListView1->SetFocus();
+    ListView1->Repaint();
+}
+
+void TzMainForm::NewMBtnClick(ui::Component*)
+{
+    const int answer = ui::app().MessageBox(cp1251("Текущий проект будет закрыт. Хотите его сохранить?"), Caption(),
+                                            rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
+    if (answer == rtl::IdCancel) return;
+    // A project that could not be written is kept open rather than lost; a
+    // cancelled Save As dialog goes on, as the user chose not to save.
+    if (answer == rtl::IdYes && SaveCommand(*this) == SaveOutcome::Failed) return;
+    for (TavChannel& c : ChannelTable) {
+        if (IsDirChannel(c)) continue;
+        c.ProcessingType = 0;
+        c.Defined = 0;
+        PutFixedText(c.IconRef, "0-0");
+        PutFixedText(c.cov_nm, "");
+        PutFixedText(c.cov_ed, "");
+        PutFixedText(c.cov_rem, "");
+        PutFixedText(c.SensorName, "");
+    }
+    ProjectPath.clear();
+    SetCaption(cp1251("Связь \"Канал-датчик\""));
+    ProjectModified = 0;
+    LoadTypeObrBox(*this);
+    ListView1->Repaint();
+}
+
+void TzMainForm::OpenBtnClick(ui::Component*)
+{
+    OpenDialog->SetInitialDir(rtl::ExtractFilePath(ui::app().ExeName()));
+    if (!OpenDialog->Execute()) return;
+    ProjectPath = OpenDialog->FileName();
+    LoadProject(ProjectPath);
+    // The window shows what was loaded: its path, the converter flags (whose
+    // boxes' click handlers must not count as a change) and the rows.
+    const uint8_t modified = ProjectModified;
+    CorrNilCBox->SetChecked(AdcZeroCorrection != 0);
+    UsedReqOrdCBox->SetChecked(UsePriorityTable != 0);
+    ProjectModified = modified;
+    SetCaption(ProjectCaption());
+    LoadTypeObrBox(*this);
+    ListView1->Repaint();
+}
+
+void TzMainForm::SaveBtnClick(ui::Component*) { (void)SaveCommand(*this); }
+
+void TzMainForm::SaveAsBtnClick(ui::Component*) { (void)SaveAsCommand(*this); }
+
+void TzMainForm::ExitBtnClick(ui::Component*)
+{
+    if (ProjectModified != 0) {
+        const int answer = ui::app().MessageBox(cp1251("Хотите ли вы сохранить проект перед закрытием?"), Caption(),
+                                                rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
+        if (answer == rtl::IdCancel) return;
+        // A failed write keeps the window open, so the changes are not lost.
+        if (answer == rtl::IdYes && SaveCommand(*this) == SaveOutcome::Failed) return;
+    }
+    Close();
+}
+
+void TzMainForm::DatchikDBMBtnClick(ui::Component*)
+{
+    int32_t objectId = MeasObjectIdAt(0);
+    (void)ShowSensorDB(objectId, this, -1, 0, 0.0, 0.0);
+}
+
+void TzMainForm::ExpMBtnClick(ui::Component*)
+{
+    if (ExportChannels() > 0)
+        ui::app().MessageBox(cp1251("Данные успешно экспортированы!"), cp1251("Подтверждение"), rtl::MsgButtons::Ok,
+                             rtl::MsgIcon::Information);
+}
