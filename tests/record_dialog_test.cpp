@@ -109,7 +109,7 @@ TEST_F(RecordDialog, ShowsTheRecordAndOkWritesTheInputBack) {
     EXPECT_EQ(record.Reserved96[3], 0xAB) << "the rest of the record stays";
 }
 
-TEST_F(RecordDialog, CancelOrTitleBarCloseLeavesTheRecordUntouched) {
+TEST_F(RecordDialog, CancelOrTitleBarCloseLeavesTheRecordUntouchedAndEscDoesNotClose) {
     const DatchikInfo before = record;
     for (bool titleBar : {false, true}) {
         const int result = Run(
@@ -117,6 +117,8 @@ TEST_F(RecordDialog, CancelOrTitleBarCloseLeavesTheRecordUntouched) {
                 ASSERT_TRUE(Simulate::Click(*f.ExtEqvEdBtn));
                 EXPECT_EQ(Row(f, 1), "|А|0.004|0.02");
                 ASSERT_TRUE(Simulate::TypeText(*f.DNameEdit, "x"));
+                ASSERT_TRUE(Simulate::Key(*f.DNameEdit, ui::VK_ESCAPE));
+                EXPECT_EQ(f.ModalResult(), ui::mrNone) << "Отмена is not the form's Cancel button: Esc stays";
                 if (titleBar) Simulate::CloseByTitleBar(f);
                 else ASSERT_TRUE(Simulate::Click(*f.BitBtn1));
             },

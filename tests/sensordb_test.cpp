@@ -161,7 +161,7 @@ TEST_F(SensorStore, UnsortedFileLoadsSortedAndSavesSortedWithItsOwnBytes)
     LoadSensorDB();
     EXPECT_EQ(Names(0), (std::vector<std::string>{"Aa", "Bb", "Cc"}));
 
-    ASSERT_TRUE(SaveSensorDB());
+    ASSERT_EQ(SaveSensorDB(), SaveOutcome::Saved);
     EXPECT_EQ(ReadFile("obj.dat"), Bytes({file[1], file[2], file[0]}));
     EXPECT_TRUE(boxes_.empty());
 }
@@ -266,7 +266,7 @@ TEST_F(SensorStore, DeleteRemovesOnePosition)
 
 TEST_F(SensorStore, SaveRewritesEveryFileAndNoObjectsWritesNothing)
 {
-    EXPECT_TRUE(SaveSensorDB());
+    EXPECT_EQ(SaveSensorDB(), SaveOutcome::Saved);
     EXPECT_TRUE(fs::is_empty(dir_));
 
     AddObject("a.dat");
@@ -274,7 +274,7 @@ TEST_F(SensorStore, SaveRewritesEveryFileAndNoObjectsWritesNothing)
     WriteFile("b.dat", "stale bytes");
     ResetSensorDB();
     InsertSensorRecord(0, Rec("S", 0));
-    ASSERT_TRUE(SaveSensorDB());
+    ASSERT_EQ(SaveSensorDB(), SaveOutcome::Saved);
     EXPECT_EQ(ReadFile("a.dat"), Bytes({Rec("S", 0)}));
     EXPECT_TRUE(fs::exists(dir_ / "b.dat"));
     EXPECT_EQ(fs::file_size(dir_ / "b.dat"), 0u) << "an object without records gets an empty file";
@@ -288,7 +288,7 @@ TEST_F(SensorStore, MissingDirectoryAnsweredYesIsCreated)
     ResetSensorDB();
     InsertSensorRecord(1, Rec("S", 0));
     answer_ = [](const rtl::MessageRequest&) { return int(rtl::IdYes); };
-    ASSERT_TRUE(SaveSensorDB());
+    ASSERT_EQ(SaveSensorDB(), SaveOutcome::Saved);
     ASSERT_EQ(boxes_.size(), 1u) << "one question for the shared directory";
     const std::string d = (dir_ / "db").string();
     EXPECT_EQ(boxes_[0].text, cp1251("Директория") + d + cp1251(" не найдена\rХотите ее создать?"));
@@ -309,7 +309,7 @@ TEST_F(SensorStore, MissingDirectoryAnsweredNoTouchesNothing)
     ResetSensorDB();
     InsertSensorRecord(0, Rec("S", 0));
     answer_ = [](const rtl::MessageRequest&) { return int(rtl::IdNo); };
-    EXPECT_FALSE(SaveSensorDB());
+    EXPECT_EQ(SaveSensorDB(), SaveOutcome::Refused);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, cp1251("Директория") + (dir_ / "db").string() + cp1251(" не найдена\rХотите ее создать?"));
     EXPECT_EQ(ReadFile("a.dat"), "old");
@@ -324,9 +324,9 @@ TEST_F(SensorStore, FailuresAreReportedNotThrown)
     WriteFile("a.dat", "old");
     ResetSensorDB();
     answer_ = [](const rtl::MessageRequest& m) { return m.buttons == rtl::MsgButtons::YesNo ? int(rtl::IdYes) : int(rtl::IdOk); };
-    bool saved = true;
+    SaveOutcome saved = SaveOutcome::Saved;
     EXPECT_NO_THROW(saved = SaveSensorDB());
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, SaveOutcome::Failed);
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1].text, cp1251("Не могу создать директорию: ") + (dir_ / "x/y").string());
     EXPECT_EQ(boxes_[1].icon, rtl::MsgIcon::Error);
@@ -339,7 +339,7 @@ TEST_F(SensorStore, FailuresAreReportedNotThrown)
     fs::create_directory(dir_ / "blocked");
     ResetSensorDB();
     EXPECT_NO_THROW(saved = SaveSensorDB());
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, SaveOutcome::Failed);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].icon, rtl::MsgIcon::Error);
     EXPECT_TRUE(fs::is_directory(dir_ / "blocked"));

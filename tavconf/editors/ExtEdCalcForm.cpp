@@ -31,6 +31,24 @@ bool ReadCell(const AnsiString& text, double& v) { return rtl::TryStrToFloat(Poi
 
 } // namespace
 
+bool RemoveMisplacedMinus(ui::StringGrid& grid) {
+    const int c = grid.Col(), r = grid.Row();
+    AnsiString t = grid.Cells(c, r);
+    const std::size_t minus = t.find('-');
+    if (minus == AnsiString::npos) return false;
+    if (minus > 0) {
+        t.erase(minus, 1);
+        grid.SetCells(c, r, t);
+        return true;
+    }
+    const std::size_t second = t.find('-', 1);
+    if (second != AnsiString::npos) {
+        t.erase(second, 1);
+        grid.SetCells(c, r, t);
+    }
+    return false;
+}
+
 TzExtEdCalcForm::TzExtEdCalcForm(ui::Component* owner) : ui::TForm(owner) {
     SetName("zExtEdCalcForm");
     SetBorderStyle(ui::bsDialog);
@@ -100,24 +118,12 @@ void TzExtEdCalcForm::StringGrid1KeyPress(ui::Component*, char& Key) {
 }
 
 void TzExtEdCalcForm::StringGrid1KeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
-    const int c = StringGrid1->Col(), r = StringGrid1->Row();
-    AnsiString t = StringGrid1->Cells(c, r);
     // A '-' typed after the start is taken back without a recalculation.
-    const std::size_t minus = t.find('-');
-    if (minus != AnsiString::npos && minus > 0) {
-        t.erase(minus, 1);
-        StringGrid1->SetCells(c, r, t);
-        return;
-    }
-    if (minus == 0) {
-        const std::size_t second = t.find('-', 1);
-        if (second != AnsiString::npos) {
-            t.erase(second, 1);
-            StringGrid1->SetCells(c, r, t);
-        }
-    }
+    if (RemoveMisplacedMinus(*StringGrid1)) return;
     ChangedFlag = 1;
 
+    const int c = StringGrid1->Col(), r = StringGrid1->Row();
+    const AnsiString t = StringGrid1->Cells(c, r);
     const int extraUnits = static_cast<int>(UnitNames.size()) - 1;
     double v = 0.0;
     const bool readable = ReadCell(t, v);

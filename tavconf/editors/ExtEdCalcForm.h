@@ -24,6 +24,11 @@ void ShowExtUnitsDialog(ui::Component* owner, const rtl::AnsiString& caption, co
                         const rtl::StringList& fromBaseFormulas, double& rangeMin, double& rangeMax,
                         bool selectable, int32_t& unitIndex, uint8_t& changed);
 
+// The '-' rule of a value cell at a key release, on the grid's current cell:
+// a '-' that is not the first character is removed and the result is true
+// (the key did nothing else); of two '-' at the start the second is removed.
+bool RemoveMisplacedMinus(ui::StringGrid& grid);
+
 // The dialog form. Grid row u + 1 holds unit u (0 the base unit, k the k-th
 // extra unit); column 1 the minimum, column 2 the maximum, as '.' texts.
 class TzExtEdCalcForm : public ui::TForm {

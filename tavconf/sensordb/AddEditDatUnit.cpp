@@ -57,27 +57,6 @@ ui::Bitmap PlusGlyph() {
     return b;
 }
 
-// Removes a misplaced '-' as the value cells do: true when the key did only
-// that (a '-' after the start goes away and nothing else happens).
-bool FixMinus(ui::StringGrid& g) {
-    const int c = g.Col(), r = g.Row();
-    AnsiString t = g.Cells(c, r);
-    const std::size_t minus = t.find('-');
-    if (minus != AnsiString::npos && minus > 0) {
-        t.erase(minus, 1);
-        g.SetCells(c, r, t);
-        return true;
-    }
-    if (minus == 0) {
-        const std::size_t second = t.find('-', 1);
-        if (second != AnsiString::npos) {
-            t.erase(second, 1);
-            g.SetCells(c, r, t);
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
@@ -149,8 +128,8 @@ TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
     OkBtn = ui::Make<ui::Button>(this, "OkBtn", {128, 172, 92, 30}, "OK");
     OkBtn->SetModalResult(ui::mrOk);
     BitBtn1 = ui::Make<ui::Button>(this, "BitBtn1", {404, 172, 92, 30}, cp1251("Отмена"));
+    // Not the form's Cancel button: Esc does not close this dialog.
     BitBtn1->SetModalResult(ui::mrCancel);
-    BitBtn1->SetCancel(true);
     Loaded();
 }
 
@@ -207,7 +186,7 @@ void TzAddDatForm::ParamGridKeyPress(ui::Component*, char& Key) {
 
 void TzAddDatForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
     if (ParamGrid->Col() != kMinCol && ParamGrid->Col() != kMaxCol) return;
-    if (FixMinus(*ParamGrid)) return;
+    if (RemoveMisplacedMinus(*ParamGrid)) return;
     ValidateSensorInput();
 }
 

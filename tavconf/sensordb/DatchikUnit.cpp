@@ -332,7 +332,10 @@ void TzDatchikForm::FormCreate(ui::Component*) {
 
 int32_t TzDatchikForm::RecordPositionAt(int row) const {
     const int32_t g = SelectedGroup();
-    if (g < 0 || static_cast<std::size_t>(g) >= SensorDB.size() || row < 1 || row >= DBStrGrid->RowCount()) return -1;
+    // A hidden grid shows no record, whatever its cells still hold.
+    if (!DBStrGrid->Visible() || g < 0 || static_cast<std::size_t>(g) >= SensorDB.size() || row < 1 ||
+        row >= DBStrGrid->RowCount())
+        return -1;
     int position = -1;
     if (!rtl::TryStrToInt(DBStrGrid->Cells(kPositionCol, row), position)) return -1;
     if (position < 0 || static_cast<std::size_t>(position) >= SensorDB[static_cast<std::size_t>(g)].size()) return -1;
@@ -383,18 +386,23 @@ void TzDatchikForm::FillSensorGrid(int32_t group, const DBFilter* filter) {
     }
 }
 
-void TzDatchikForm::FillFilterCombos() {
-    const AnsiString& all = HeaderConstants().AllItemsText;
+void TzDatchikForm::FillMeasUnitsBox() {
     FltIzmEdCBox->Items().Clear();
     if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex())) AddUnits(*FltIzmEdCBox, o->BASE_ED, o->ExtEdNames);
-    FltIzmEdCBox->Items().Add(all);
+    FltIzmEdCBox->Items().Add(HeaderConstants().AllItemsText);
+    FltIzmEdCBox->SetItemIndex(FltIzmEdCBox->Items().Count() - 1);
+}
+
+void TzDatchikForm::FillFilterCombos() {
+    const AnsiString& all = HeaderConstants().AllItemsText;
+    FillMeasUnitsBox();
     EqvNameCBox->Items().Clear();
     for (const EqvInfo& e : EquivTable) EqvNameCBox->Items().Add(e.NAME);
     EqvNameCBox->Items().Add(all);
     EqEdCBox->Items().Clear();
     if (const EqvInfo* e = EquivalentAt(0)) AddUnits(*EqEdCBox, e->BASE_ED, e->ExtEdNames);
     EqEdCBox->Items().Add(all);
-    for (ui::ComboBox* b : {FltIzmEdCBox, EqvNameCBox, EqEdCBox}) b->SetItemIndex(b->Items().Count() - 1);
+    for (ui::ComboBox* b : {EqvNameCBox, EqEdCBox}) b->SetItemIndex(b->Items().Count() - 1);
 }
 
 void TzDatchikForm::LockSensorGrid() {
@@ -432,12 +440,7 @@ void TzDatchikForm::MoveGridPanel(int down, int taller) {
 void TzDatchikForm::TypeComboBoxChange(ui::Component*) {
     // The measured units box follows the object shown, so that its choice
     // names units of the records being filtered.
-    const AnsiString& all = HeaderConstants().AllItemsText;
-    FltIzmEdCBox->Items().Clear();
-    if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex())) AddUnits(*FltIzmEdCBox, o->BASE_ED, o->ExtEdNames);
-    FltIzmEdCBox->Items().Add(all);
-    FltIzmEdCBox->SetItemIndex(FltIzmEdCBox->Items().Count() - 1);
-
+    FillMeasUnitsBox();
     Refill(FilterCBox->Checked() && ApplyFilterBtn->Down());
     FltBaseIzmCBoxClick(FltBaseIzmCBox);
 }
@@ -576,7 +579,7 @@ void TzDatchikForm::EditBtnClick(ui::Component*) {
     const int32_t g = SelectedGroup();
     // With no record shown (the buttons can be enabled over a hidden grid)
     // there is nothing to edit.
-    const int32_t position = DBStrGrid->Visible() ? RecordPositionAt(DBStrGrid->Row()) : -1;
+    const int32_t position = RecordPositionAt(DBStrGrid->Row());
     if (position < 0) return;
     std::vector<DatchikInfo>& records = SensorDB[static_cast<std::size_t>(g)];
     const DatchikInfo original = records[static_cast<std::size_t>(position)];
@@ -590,7 +593,7 @@ void TzDatchikForm::EditBtnClick(ui::Component*) {
 }
 
 void TzDatchikForm::DelBtnClick(ui::Component*) {
-    const int32_t position = DBStrGrid->Visible() ? RecordPositionAt(DBStrGrid->Row()) : -1;
+    const int32_t position = RecordPositionAt(DBStrGrid->Row());
     if (position < 0) return;
     const AnsiString text = cp1251("Вы действительно хотите удалить информацию по датчику '") +
                             DBStrGrid->Cells(DBStrGrid->Col(), DBStrGrid->Row()) + "' ?";
@@ -620,27 +623,6 @@ void TzDatchikForm::DelSelBtnClick(ui::Component*) {
 }
 
 namespace {
-
-// Saves the database and tells a refused save (the user answered No to the
-// directory question: nothing written, nothing wrong) from a failed one,
-// which the store reports in an error box.
-bool SaveKeepsPick() {
-    bool failureReported = false;
-    rtl::MessageHandler previous;
-    previous = rtl::SetMessageHandler([&](const rtl::MessageRequest& m) {
-        if (m.icon == rtl::MsgIcon::Error) failureReported = true;
-        return previous ? previous(m) : rtl::DefaultMessageHandler(m);
-    });
-    bool saved = false;
-    try {
-        saved = SaveSensorDB();
-    } catch (...) {
-        rtl::SetMessageHandler(previous);
-        throw;
-    }
-    rtl::SetMessageHandler(previous);
-    return saved || !failureReported;
-}
 
 } // namespace
 
@@ -695,9 +677,11 @@ std::unique_ptr<DatchikInfo> ShowSensorDB(int32_t& objectId, ui::Component* owne
 
     if (f.ShowModal() != ui::mrOk) return nullptr;
 
-    const bool keepPick = SaveKeepsPick();
+    // A refused save (No to the directory question) still hands back the
+    // pick; a failed one, already reported, does not.
+    const bool keepPick = SaveSensorDB() != SaveOutcome::Failed;
     const int32_t g = f.SelectedGroup();
-    const int32_t position = f.DBStrGrid->Visible() ? f.RecordPositionAt(f.DBStrGrid->Row()) : -1;
+    const int32_t position = f.RecordPositionAt(f.DBStrGrid->Row());
     if (!keepPick || position < 0) {
         form.reset();
         SensorDB.clear();

@@ -111,9 +111,11 @@ public:
 
     // The group shown: the index of the object selected in TypeComboBox.
     int32_t SelectedGroup() const { return TypeComboBox->ItemIndex(); }
-    // The record position on grid row r, -1 when the row names no record of
-    // the shown group.
+    // The record position on grid row r, -1 when the grid is hidden or the
+    // row names no record of the shown group.
     int32_t RecordPositionAt(int row) const;
+    // FltIzmEdCBox: the units of the object shown, then "все", selected.
+    void FillMeasUnitsBox();
 
     // A refill of the shown group, with a new filter from the panel or none.
     void Refill(bool filtered);

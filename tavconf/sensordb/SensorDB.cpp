@@ -31,8 +31,8 @@ void ReportFailure(const rtl::AnsiString& message)
 }
 
 // Asks for and creates every missing directory the files need, before any
-// file is touched. False when the user refuses one or creating one fails.
-bool PrepareDirectories()
+// file is touched.
+SaveOutcome PrepareDirectories()
 {
     std::vector<rtl::AnsiString> missing;
     for (const IzmObjInfo& object : MeasObjectTable) {
@@ -47,7 +47,7 @@ bool PrepareDirectories()
             rtl::cp1251("Директория") + dir + rtl::cp1251(" не найдена\rХотите ее создать?"), rtl::ApplicationTitle(),
             rtl::MsgButtons::YesNo, rtl::MsgIcon::Question);
         if (answer != rtl::IdYes)
-            return false;
+            return SaveOutcome::Refused;
     }
     // A parent is a shorter path than its children, so it is created first.
     std::stable_sort(missing.begin(), missing.end(),
@@ -55,10 +55,10 @@ bool PrepareDirectories()
     for (const rtl::AnsiString& dir : missing) {
         if (!rtl::DirectoryExists(dir) && !rtl::CreateDir(dir)) {
             ReportFailure(rtl::cp1251("Не могу создать директорию: ") + dir);
-            return false;
+            return SaveOutcome::Failed;
         }
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
 } // namespace
@@ -157,13 +157,13 @@ void DeleteSensorRecord(int32_t group, int32_t position)
     records.erase(records.begin() + position);
 }
 
-bool SaveSensorDB()
+SaveOutcome SaveSensorDB()
 {
     if (MeasObjectTable.empty())
-        return true;
+        return SaveOutcome::Saved;
     try {
-        if (!PrepareDirectories())
-            return false;
+        if (const SaveOutcome prepared = PrepareDirectories(); prepared != SaveOutcome::Saved)
+            return prepared;
         for (std::size_t i = 0; i < MeasObjectTable.size(); ++i) {
             std::string bytes;
             if (i < SensorDB.size()) {
@@ -174,11 +174,11 @@ bool SaveSensorDB()
             }
             rtl::WriteFileAtomic(MeasObjectTable[i].DB_FILE, bytes);
         }
-        return true;
+        return SaveOutcome::Saved;
     } catch (const rtl::Exception& e) {
         ReportFailure(e.Message());
     } catch (const std::exception& e) {
         ReportFailure(e.what());
     }
-    return false;
+    return SaveOutcome::Failed;
 }

@@ -42,5 +42,6 @@ void DeleteSensorRecord(int32_t group, int32_t position);
 // checked first (a missing one is created after the user agrees), and each
 // file is replaced whole, so a refused save touches nothing and a failed one
 // leaves each file either as it was or fully written. Failures are reported in
-// a message box. True when every file was written.
-bool SaveSensorDB();
+// a message box.
+enum class SaveOutcome { Saved, Refused, Failed };
+SaveOutcome SaveSensorDB();
