@@ -254,8 +254,13 @@ TEST_F(MainWindowEdit, TheFDChoiceTakesTheEquivalentOfTheNewName) {
     EXPECT_EQ(c.Defined, 0) << "a change of type clears the description";
     EXPECT_EQ(Text(c.cov_nm), "");
     EXPECT_EQ(Text(c.IconRef), "0-0");
-    EXPECT_EQ(Utf8(w.TypeObrComboBox->Items()[1]), "Измерение") << "the box follows the new equivalent";
     EXPECT_EQ(ProjectModified, 0);
+    // The box is loaded only when a row becomes selected: item 1 names the
+    // new equivalent once the row is selected again.
+    EXPECT_EQ(Utf8(w.TypeObrComboBox->Items()[1]), "Определен");
+    ASSERT_TRUE(S::SelectRow(*w.ListView1, kDefined));
+    ASSERT_TRUE(S::SelectRow(*w.ListView1, kDChosen));
+    EXPECT_EQ(Utf8(w.TypeObrComboBox->Items()[1]), "Измерение");
 
     // D: the capital D binds it to the special object.
     ASSERT_TRUE(S::Choose(*w.FDSelCBox, 1));

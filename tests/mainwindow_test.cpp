@@ -604,6 +604,8 @@ TEST_F(RowDrawing, TheInRowControlsStandOnTheSelectedRowOnly) {
     TavChannel choices = Defined();
     choices.InOutChoice = 2;
     choices.FDChoice = 1;
+    // An icon reference that does not read leaves the controls placed.
+    PutFixedText(choices.IconRef, "1-x");
     TavChannel dir = Defined();
     dir.c_type = 1;
     ChannelTable = {Defined(), choices, dir, Defined(), Defined(), Defined()};
@@ -647,11 +649,20 @@ TEST_F(RowDrawing, TheInRowControlsStandOnTheSelectedRowOnly) {
     EXPECT_FALSE(f->IOSelCBox->Visible());
     EXPECT_FALSE(f->FDSelCBox->Visible());
 
-    // Scrolled out of view, the selected row takes its controls with it.
-    f->ListView1->SetTopIndex(3);
+    // Scrolled out of view, the selected row takes its controls with it:
+    // one row up, where they would stand over the next channel, and further.
+    for (int top : {1, 3}) {
+        f->ListView1->SetTopIndex(top);
+        ASSERT_EQ(f->ListView1->TopIndex(), top);
+        Paint(*f);
+        EXPECT_FALSE(f->TypeObrComboBox->Visible()) << "top " << top;
+        EXPECT_FALSE(f->DatchikBtn->Visible()) << "top " << top;
+    }
+    // Back in view, they return onto it.
+    f->ListView1->SetTopIndex(0);
     Paint(*f);
-    EXPECT_FALSE(f->TypeObrComboBox->Visible());
-    EXPECT_FALSE(f->DatchikBtn->Visible());
+    EXPECT_TRUE(f->TypeObrComboBox->Visible());
+    EXPECT_EQ(f->TypeObrComboBox->Top(), listTop + 6);
 }
 
 TEST_F(RowDrawing, NothingIsDrawnWhileTheListIsHidden) {

@@ -49,10 +49,14 @@ TEST_F(ReqOrd, OpensWithPositionsAndEntriesAndLeavesTheListOnCancel) {
     const Case cases[] = {
         {"Cancel button", [](TReqOrdForm& f) { ASSERT_TRUE(T::Simulate::Click(*f.BitBtn2)); }},
         {"title bar", [](TReqOrdForm& f) { T::Simulate::CloseByTitleBar(f); }},
-        {"Esc, the first one leaving the cell editor",
+        // "Отмена" is no Cancel button of the form: Esc leaves the cell
+        // editor and closes nothing.
+        {"Cancel button after Esc",
          [](TReqOrdForm& f) {
              T::Simulate::Key(*f.StringGrid1, ui::VK_ESCAPE);
              T::Simulate::Key(*f.StringGrid1, ui::VK_ESCAPE);
+             EXPECT_EQ(f.ModalResult(), ui::mrNone);
+             ASSERT_TRUE(T::Simulate::Click(*f.BitBtn2));
          }},
     };
     for (const Case& c : cases) {

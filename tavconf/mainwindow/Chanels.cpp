@@ -532,12 +532,11 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
         greyLine(x + s, y + rh - 3, x + rw - 3, y);
     } else {
         int listNumber = 0, iconIndex = 0;
-        if (!ParseIconRef(GetFixedText(ch.IconRef), listNumber, iconIndex)) {
-            // An unreadable icon reference: the description without its icon.
-            description(0, -1);
-            frame({x + descLeft - 3, y + 3, x + descLeft + W(7) - 7, y + rh - CustomBtn->Height() - 1}, ui::clBlack);
-        } else if (iconIndex >= 0 && listNumber > 0) {
-            description(listNumber, iconIndex);
+        const bool readable = ParseIconRef(GetFixedText(ch.IconRef), listNumber, iconIndex);
+        // An unreadable icon reference gives the description without its icon.
+        if (!readable || (iconIndex >= 0 && listNumber > 0)) {
+            if (readable) description(listNumber, iconIndex);
+            else description(0, -1);
             frame({x + descLeft - 3, y + 3, x + descLeft + W(7) - 7, y + rh - CustomBtn->Height() - 1}, ui::clBlack);
         }
         if (eqv != -777) {
@@ -559,12 +558,13 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
     }
 
     // The in-row controls stand on the selected row while it is in view.
-    // Every paint draws all rows in view in order, so a row drawn after the
-    // selected one leaves them where they are; they go when no selected row
-    // is in view.
-    const int top = ListView1->TopIndex();
-    const auto inView = [&](int i) { return i >= top - 1 && i < top + ListView1->VisibleRowCount(); };
-    if (selected && inView(index)) {
+    // Every paint draws all rows in view in order, so the other rows leave
+    // the controls to the selected row while it is drawn in full; once it is
+    // scrolled away (also to the row just above the top) they go, and never
+    // stay over a row that now shows another channel.
+    const int top = ListView1->TopIndex(), fit = ListView1->VisibleRowCount();
+    const int current = ListView1->ItemIndex();
+    if (selected && index >= top - 1 && index < top + fit) {
         const int listTop = ListView1->Top();
         TypeObrComboBox->SetTop(listTop + y + 6);
         DatchikBtn->SetTop(listTop + y + rh - DatchikBtn->Height());
@@ -583,7 +583,7 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
         TypeObrComboBox->SetVisible(!dir);
         if (TypeObrComboBox->ItemIndex() < 0) TypeObrComboBox->SetItemIndex(0);
         DatchikBtn->SetVisible(TypeObrComboBox->ItemIndex() == 1 && !dir);
-    } else if (selected || ListView1->ItemIndex() < 0 || !inView(ListView1->ItemIndex())) {
+    } else if (selected || current < top || current >= top + fit) {
         TypeObrComboBox->Hide();
         DatchikBtn->Hide();
     }
@@ -604,6 +604,17 @@ TavChannel* SelectedChannel(const TzMainForm& f) {
 }
 
 bool HasNoIcon(const TavChannel& c) { return GetFixedText(c.IconRef) == "0-0"; }
+
+// What both Clear and New empty: the description, its icon and the
+// processing type.
+void ClearDescription(TavChannel& c) {
+    PutFixedText(c.cov_nm, "");
+    PutFixedText(c.cov_ed, "");
+    PutFixedText(c.cov_rem, "");
+    PutFixedText(c.IconRef, "0-0");
+    c.ProcessingType = 0;
+    c.Defined = 0;
+}
 
 bool SameGroupName(const TavChannel& a, const TavChannel& b) {
     return GetFixedText(a.GR_NAME) == GetFixedText(b.GR_NAME);
@@ -717,9 +728,9 @@ void TzMainForm::FDSelCBoxChange(ui::Component*)
     if (TavChannel* c = SelectedChannel(*this)) {
         c->FDChoice = uint8_t(FDSelCBox->ItemIndex() + 1);
         ApplyFDChoice(ListView1->ItemIndex());
+        // The processing-type box is loaded only when a row becomes selected,
+        // so item 1 names the new equivalent once the row is selected again.
         c->EqvIndex = EquivIndexOfName(GetFixedText(c->GR_NAME));
-        // The new equivalent decides the text of item 1.
-        LoadTypeObrBox(*this);
     }
     RedrawAndFocusList(*this);
 }
@@ -777,12 +788,7 @@ void TzMainForm::pmClearChClick(ui::Component*)
     TavChannel* c = SelectedChannel(*this);
     if (!c || !ListView1->Focused() || IsDirChannel(*c) || c->Defined == 0) return;
     ProjectModified = 1;
-    PutFixedText(c->cov_nm, "");
-    PutFixedText(c->cov_ed, "");
-    PutFixedText(c->cov_rem, "");
-    PutFixedText(c->IconRef, "0-0");
-    c->ProcessingType = 0;
-    c->Defined = 0;
+    ClearDescription(*c);
     if (c->EqvIndex != kSpecialEqv) {
         c->c_Fmin = c->c_Fmax = c->c_Lmin = c->c_Lmax = c->c_k0 = 0.0;
         c->MeasObjectId = MeasObjectIdAt(0);
@@ -877,12 +883,7 @@ void TzMainForm::NewMBtnClick(ui::Component*)
     if (answer == rtl::IdYes && SaveCommand(*this) == SaveOutcome::Failed) return;
     for (TavChannel& c : ChannelTable) {
         if (IsDirChannel(c)) continue;
-        c.ProcessingType = 0;
-        c.Defined = 0;
-        PutFixedText(c.IconRef, "0-0");
-        PutFixedText(c.cov_nm, "");
-        PutFixedText(c.cov_ed, "");
-        PutFixedText(c.cov_rem, "");
+        ClearDescription(c);
         PutFixedText(c.SensorName, "");
     }
     ProjectPath.clear();

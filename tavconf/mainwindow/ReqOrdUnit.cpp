@@ -52,7 +52,6 @@ TReqOrdForm::TReqOrdForm(ui::Component* owner) : ui::TForm(owner) {
     BitBtn1 = ui::Make<ui::Button>(this, "BitBtn1", {97, 123, 93, 31}, cp1251("ОК"));
     BitBtn1->SetModalResult(ui::mrOk);
     BitBtn2 = ui::Make<ui::Button>(this, "BitBtn2", {462, 123, 92, 31}, cp1251("Отмена"));
-    BitBtn2->SetCancel(true);
     BitBtn2->SetModalResult(ui::mrCancel);
     Loaded();
 }
