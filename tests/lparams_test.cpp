@@ -366,6 +366,18 @@ TEST_F(LParamsTest, SpecialObjectChannelEditsOnlyItsDescription)
         EXPECT_EQ(got.Defined, 1);
         EXPECT_EQ(GetFixedText(got.IconRef), k.firstRef);
     }
+    // A defined channel shows its stored values in place of 0 and 1, and its
+    // lines when its icon is one of the special object's.
+    TavChannel stored = Defined(Channel(-777, 4, 10));
+    PutFixedText(stored.IconRef, "1-4");
+    Run(stored, [](TzLParamsForm& f) {
+        EXPECT_EQ(f.ParamGrid->Cells(3, 1), "4");
+        EXPECT_EQ(f.ParamGrid->Cells(4, 1), "20");
+        EXPECT_EQ(f.ParamGrid->Cells(3, 2), "-50");
+        EXPECT_EQ(f.ParamGrid->Cells(4, 2), "150.5");
+        EXPECT_EQ(f.Line2Edit->Text(), cp1251("град"));
+        EXPECT_EQ(EditIconIndex, 1);
+    });
     // Icons that do not fit the list's height: full height, 1.7 icon widths.
     combo->Clear();
     for (int i = 0; i < 6; ++i)
@@ -510,6 +522,12 @@ TEST_F(LParamsTest, OnlyTheRangeColumnsAreEditedAndTheObjectCellMeansTheBox)
         EXPECT_EQ(g.Cells(2, 1), cp1251("мА"));
         S::SelectCell(g, 4, 2);
         EXPECT_TRUE(g.Options() & ui::goEditing);
+        // Entering the object box puts the grid back on the equivalent's name.
+        f.DIzmObjCBox->SetFocus();
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 1);
+        EXPECT_FALSE(g.Options() & ui::goEditing);
+        S::SelectCell(g, 4, 2);
         S::SelectCell(g, 1, 2);
         EXPECT_TRUE(f.DIzmObjCBox->Focused());
         EXPECT_FALSE(g.Options() & ui::goEditing);

@@ -34,9 +34,6 @@ constexpr uint8_t kTypeL = 2, kTypeDInp = 4, kTypeRtdTc = 17;
 constexpr int kSensorNameKeys = 29;
 constexpr std::array<int32_t, 3> kLineLimits = {9, 5, 20};
 
-// The channel type of the dialog that is open (only one is, it is modal).
-uint8_t EditChannelType = 0;
-
 // A number as the dialog shows it: general format, '.' as the point.
 AnsiString NumberText(double v) { return DecSepToPoint(rtl::FloatToStr(v)); }
 // Typed ',' or '.' both read as the point; raises rtl::EConvertError.
@@ -60,14 +57,13 @@ const EqvInfo* EquivAt(int32_t index)
                : nullptr;
 }
 
-// The icon references allowed for the open dialog's channel: of the special
-// object by the D-input type, else of the object selected in the box by the
-// input types; nullptr when no object is selected.
+// The icon references allowed for the open dialog's channel: FRAMES_IN or
+// FRAMES_OUT, as EditUsesFramesIn says, of the special object or of the
+// object selected in the box; nullptr when no object is selected.
 const rtl::StringList* IconReferenceList(const TzLParamsForm& f)
 {
-    if (EditEqvIndex == kSpecialObjectEqv)
-        return EditChannelType == kTypeDInp ? &SpecialMeasObject.FRAMES_IN : &SpecialMeasObject.FRAMES_OUT;
-    const IzmObjInfo* o = MeasObjectAt(f.DIzmObjCBox->ItemIndex());
+    const IzmObjInfo* o =
+        EditEqvIndex == kSpecialObjectEqv ? &SpecialMeasObject : MeasObjectAt(f.DIzmObjCBox->ItemIndex());
     if (!o) return nullptr;
     return EditUsesFramesIn ? &o->FRAMES_IN : &o->FRAMES_OUT;
 }
@@ -148,6 +144,26 @@ void LimitLine(const TzLParamsForm& f, const ui::Edit& line, char& key)
 {
     if (VisibleTextLength(line.Text()) >= LineLimitOf(f, &line) && key != 8)
         key = 0;
+}
+
+// The range of grid row `row` through the extra-units dialog of a quantity
+// (a measured object or an equivalent); a cell that does not read raises
+// rtl::EConvertError before the dialog opens. The values come back in base
+// units, no other unit being selectable.
+template <class Quantity>
+void ConvertRowRange(TzLParamsForm& f, int row, const AnsiString& caption, const Quantity& q)
+{
+    double rangeMin = ReadNumber(f.ParamGrid->Cells(3, row));
+    double rangeMax = ReadNumber(f.ParamGrid->Cells(4, row));
+    int32_t unit = 0;
+    uint8_t changed = 0;
+    ShowExtUnitsDialog(&f, caption, q.BASE_ED, q.ExtEdNames, q.ToBaseFormulas, q.FromBaseFormulas, rangeMin, rangeMax,
+                       false, unit, changed);
+    if (!changed) return;
+    EditFromSensorDB = 0;
+    f.ValidateLParams();
+    f.ParamGrid->SetCells(3, row, NumberText(rangeMin));
+    f.ParamGrid->SetCells(4, row, NumberText(rangeMax));
 }
 
 } // namespace
@@ -405,36 +421,14 @@ void TzLParamsForm::DIzmObjCBoxEnter(ui::Component*)
 
 void TzLParamsForm::ExtIzmEdBtnClick(ui::Component*)
 {
-    const IzmObjInfo* o = MeasObjectAt(DIzmObjCBox->ItemIndex());
-    if (!o) return;
-    double rangeMin = ReadNumber(ParamGrid->Cells(3, 2));
-    double rangeMax = ReadNumber(ParamGrid->Cells(4, 2));
-    int32_t unit = 0;
-    uint8_t changed = 0;
-    ShowExtUnitsDialog(this, cp1251("Единицы объекта измерения"), o->BASE_ED, o->ExtEdNames, o->ToBaseFormulas,
-                       o->FromBaseFormulas, rangeMin, rangeMax, false, unit, changed);
-    if (!changed) return;
-    EditFromSensorDB = 0;
-    ValidateLParams();
-    ParamGrid->SetCells(3, 2, NumberText(rangeMin));
-    ParamGrid->SetCells(4, 2, NumberText(rangeMax));
+    if (const IzmObjInfo* o = MeasObjectAt(DIzmObjCBox->ItemIndex()))
+        ConvertRowRange(*this, 2, cp1251("Единицы объекта измерения"), *o);
 }
 
 void TzLParamsForm::ExtEqvEdBtnClick(ui::Component*)
 {
-    const EqvInfo* e = EquivAt(EditEqvIndex);
-    if (EditEqvIndex < 0 || !e) return;
-    double rangeMin = ReadNumber(ParamGrid->Cells(3, 1));
-    double rangeMax = ReadNumber(ParamGrid->Cells(4, 1));
-    int32_t unit = 0;
-    uint8_t changed = 0;
-    ShowExtUnitsDialog(this, cp1251("Единицы эквивалента"), e->BASE_ED, e->ExtEdNames, e->ToBaseFormulas,
-                       e->FromBaseFormulas, rangeMin, rangeMax, false, unit, changed);
-    if (!changed) return;
-    EditFromSensorDB = 0;
-    ValidateLParams();
-    ParamGrid->SetCells(3, 1, NumberText(rangeMin));
-    ParamGrid->SetCells(4, 1, NumberText(rangeMax));
+    // Nothing for a channel without an equivalent (EditEqvIndex negative).
+    if (const EqvInfo* e = EquivAt(EditEqvIndex)) ConvertRowRange(*this, 1, cp1251("Единицы эквивалента"), *e);
 }
 
 // A number changed without a key released in its box (pasted with the
@@ -555,10 +549,11 @@ void PrepareDescriptionGroup(TzLParamsForm& f, const TavChannel& channel, float 
     cv.Font = f.PicBox->Font();
     f.PicPanel->SetHeight(static_cast<int>(5 * cv.TextHeight("W") + h * scale + 10));
 
-    int found = -1;
-    if (channel.EqvIndex == kSpecialObjectEqv) {
+    // A special-object channel takes FRAMES_IN for the D-input type; for
+    // the others the list was chosen when the object box was filled.
+    if (channel.EqvIndex == kSpecialObjectEqv)
         EditUsesFramesIn = channel.c_type == kTypeDInp ? 1 : 0;
-    }
+    int found = -1;
     if (const rtl::StringList* refs = IconReferenceList(f))
         found = rtl::IndexOf(*refs, GetFixedText(channel.IconRef));
     if (found >= 0 && channel.Defined) {
@@ -635,7 +630,6 @@ TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t 
                  rtl::IntToStr(channel.N_GR) + "] " + f.Caption());
     EditUsesFramesIn = 0;
     EditIconList = iconList;
-    EditChannelType = channel.c_type;
 
     for (const auto& [c, r] : {std::pair{3, 1}, {4, 1}, {3, 2}, {4, 2}})
         grid.SetCells(c, r, "0");
