@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& WorkDir()
-{
+const fs::path& WorkDir() {
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / ("tav_include_bench_" + std::to_string(::getpid()));
         fs::create_directories(d);
@@ -26,8 +25,7 @@ const fs::path& WorkDir()
     return dir;
 }
 
-void GenerateConfiguration()
-{
+void GenerateConfiguration() {
     ResetGlobalsForTests();
     SpecSymbolTable = {{"deg", 248, ""}, {"mu", 230, ""}, {"ohm", 234, ""}};
     const char* names[] = {"Темп^d", "P1", "Давл.", "U^m", "Ток"};
@@ -65,8 +63,7 @@ void GenerateConfiguration()
     AdcExportPath = (WorkDir() / "adc.inc").string();
 }
 
-void BM_ExportChannels(benchmark::State& state)
-{
+void BM_ExportChannels(benchmark::State& state) {
     GenerateConfiguration();
     for (auto _ : state)
         benchmark::DoNotOptimize(ExportChannels());
@@ -76,8 +73,7 @@ void BM_ExportChannels(benchmark::State& state)
 // Reads the channel records as a project file holds them (352 bytes each)
 // and writes two files of the include files' sizes: the file work any export
 // has to do.
-void BM_BaselineReadAndWrite(benchmark::State& state)
-{
+void BM_BaselineReadAndWrite(benchmark::State& state) {
     GenerateConfiguration();
     ExportChannels();
     const auto channelBytes = fs::file_size(ExportPath);
@@ -103,8 +99,7 @@ BENCHMARK(BM_ExportChannels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The export runs as a batch job would: no display, so the progress
     // window is neither shown nor slept on.
     ::unsetenv("DISPLAY");

@@ -16,8 +16,7 @@ namespace {
 
 constexpr int RecordCount = 10000;
 
-void SetUpTables()
-{
+void SetUpTables() {
     ResetGlobalsForTests();
     rtl::SetDecimalSeparator('.');
     IzmObjInfo o;
@@ -30,8 +29,7 @@ void SetUpTables()
     EquivTable = {e0, e1};
 }
 
-std::vector<DatchikInfo> MakeRecords()
-{
+std::vector<DatchikInfo> MakeRecords() {
     std::vector<DatchikInfo> records;
     records.reserve(RecordCount);
     for (int i = 0; i < RecordCount; ++i) {
@@ -51,8 +49,7 @@ std::vector<DatchikInfo> MakeRecords()
     return records;
 }
 
-DBFilter MakeFilter(bool baseUnits)
-{
+DBFilter MakeFilter(bool baseUnits) {
     DBFilter f;
     f.Values = ZeroSensorRecord();
     f.Values.ObjId = 7;
@@ -75,8 +72,7 @@ DBFilter MakeFilter(bool baseUnits)
     return f;
 }
 
-void BM_FilterAsStored(benchmark::State& state)
-{
+void BM_FilterAsStored(benchmark::State& state) {
     SetUpTables();
     const std::vector<DatchikInfo> records = MakeRecords();
     const DBFilter filter = MakeFilter(false);
@@ -90,8 +86,7 @@ void BM_FilterAsStored(benchmark::State& state)
 }
 BENCHMARK(BM_FilterAsStored)->Unit(benchmark::kMillisecond);
 
-void BM_FilterInBaseUnits(benchmark::State& state)
-{
+void BM_FilterInBaseUnits(benchmark::State& state) {
     SetUpTables();
     const std::vector<DatchikInfo> records = MakeRecords();
     const DBFilter filter = MakeFilter(true);
@@ -105,8 +100,7 @@ void BM_FilterInBaseUnits(benchmark::State& state)
 }
 BENCHMARK(BM_FilterInBaseUnits)->Unit(benchmark::kMillisecond);
 
-void BM_EvaluateFormula(benchmark::State& state, const char* formula)
-{
+void BM_EvaluateFormula(benchmark::State& state, const char* formula) {
     rtl::SetDecimalSeparator('.');
     double x = 0.0;
     for (auto _ : state) {

@@ -2,40 +2,34 @@
 // file and read as a measured-object, an equivalent and a physical channel
 // description in turn, as the loader does. Every record stored must keep its
 // texts inside their fields.
-#include <unistd.h>
+#include "platform/rtl/Seams.h"
+#include "tavconf/project/ConfigReaders.h"
+#include "tavconf/project/Globals.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "platform/rtl/Seams.h"
-#include "tavconf/project/ConfigReaders.h"
-#include "tavconf/project/Globals.h"
+#include <unistd.h>
 
 namespace {
 
 std::string g_path;
 
-void RemoveScratch()
-{
-    if (!g_path.empty())
-        std::remove(g_path.c_str());
+void RemoveScratch() {
+    if (!g_path.empty()) std::remove(g_path.c_str());
 }
 
-template <std::size_t N> void CheckField(const char (&field)[N])
-{
-    if (std::memchr(field, 0, N) == nullptr)
-        __builtin_trap();
+template <std::size_t N> void CheckField(const char (&field)[N]) {
+    if (std::memchr(field, 0, N) == nullptr) __builtin_trap();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char name[] = "/tmp/fuzz_config_readers_XXXXXX";
     const int fd = mkstemp(name);
-    if (fd < 0)
-        std::abort();
+    if (fd < 0) std::abort();
     close(fd);
     g_path = name;
     std::atexit(RemoveScratch);
@@ -43,13 +37,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(g_path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
+    if (!f) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
 
     ResetGlobalsForTests();
@@ -57,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ReadMeasObjects(g_path);
     (void)ReadEquivalents(g_path);
     // The channel reader needs a measured object for its defaults.
-    if (MeasObjectTable.empty())
-        MeasObjectTable.push_back(IzmObjInfo{});
+    if (MeasObjectTable.empty()) MeasObjectTable.push_back(IzmObjInfo{});
     ReadPhysChannels(g_path);
 
     for (const TavChannel& ch : ChannelTable) {

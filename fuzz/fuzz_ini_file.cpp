@@ -3,19 +3,17 @@
 // hit what the parser stored. Checks the reader's rules: a section exists
 // exactly when it lists keys, keys are unique ignoring Latin case, the key
 // list fits its buffer, values fit theirs, and lookups ignore Latin case.
+#include "platform/rtl/IniFile.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_set>
-#include "platform/rtl/IniFile.h"
 
 namespace {
 
-void Require(bool holds)
-{
-    if (!holds)
-        std::abort();
+void Require(bool holds) {
+    if (!holds) std::abort();
 }
 
 constexpr std::size_t kMaxValue = 2047;
@@ -23,8 +21,7 @@ constexpr std::size_t kKeyListBytes = 16383;
 constexpr int kMaxQueries = 64;
 constexpr std::size_t kKeysChecked = 32;
 
-void CheckSection(const rtl::IniFile& ini, std::string_view section)
-{
+void CheckSection(const rtl::IniFile& ini, std::string_view section) {
     const rtl::StringList keys = ini.ReadSection(section);
     Require(ini.SectionExists(section) == !keys.empty());
     const rtl::AnsiString upper = rtl::UpperLatin(section);
@@ -53,8 +50,7 @@ void CheckSection(const rtl::IniFile& ini, std::string_view section)
 
 // A key named in the input reads its stored value whatever the default, or,
 // not stored, the default cut to a value's size.
-void CheckKey(const rtl::IniFile& ini, std::string_view section, std::string_view key)
-{
+void CheckKey(const rtl::IniFile& ini, std::string_view section, std::string_view key) {
     const rtl::AnsiString x(key.size() * 3 + 1, 'x'), y(key.size() * 3 + 1, 'y');
     const rtl::AnsiString vx = ini.ReadString(section, key, x), vy = ini.ReadString(section, key, y);
     if (vx == vy)
@@ -66,8 +62,7 @@ void CheckKey(const rtl::IniFile& ini, std::string_view section, std::string_vie
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const rtl::IniFile ini = rtl::IniFile::FromBytes(bytes);
 
@@ -78,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
         const rtl::AnsiString t = rtl::Trim(line);
-        if (t.empty())
-            continue;
+        if (t.empty()) continue;
         const std::size_t close = t.find(']');
         if (t[0] == '[' && close != rtl::AnsiString::npos) {
             section = line.substr(line.find('[') + 1);

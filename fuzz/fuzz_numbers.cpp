@@ -6,25 +6,22 @@
 // one, that a text with no separator reads the same under both, and that
 // written values read back: FloatToStr (15 digits) to the same 15 digits,
 // FormatDecimals to within half its last place, integers exactly.
+#include "platform/rtl/Except.h"
+#include "platform/rtl/Numbers.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include "platform/rtl/Except.h"
-#include "platform/rtl/Numbers.h"
 
 namespace {
 
-void Require(bool holds)
-{
-    if (!holds)
-        std::abort();
+void Require(bool holds) {
+    if (!holds) std::abort();
 }
 
-bool Same(double a, double b)
-{
+bool Same(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -32,20 +29,17 @@ bool Same(double a, double b)
 // the largest double, and such a text reads as out of range.
 constexpr double kLargestRoundTrip = 1.79769313486231e308;
 
-double ReadBack(const rtl::AnsiString& text)
-{
+double ReadBack(const rtl::AnsiString& text) {
     double r = 0;
     Require(rtl::TryStrToFloat(text, r));
     return r;
 }
 
-void CheckFloat(std::string_view s, char sep, unsigned digits)
-{
+void CheckFloat(std::string_view s, char sep, unsigned digits) {
     rtl::SetDecimalSeparator(sep);
     double v = 1.5;
     const bool ok = rtl::TryStrToFloat(s, v);
-    if (!ok)
-        Require(Same(v, 1.5));
+    if (!ok) Require(Same(v, 1.5));
     double w = -2.5;
     Require(rtl::TryStrToFloat(s, w, sep) == ok && (ok ? Same(v, w) : Same(w, -2.5)));
     try {
@@ -54,8 +48,7 @@ void CheckFloat(std::string_view s, char sep, unsigned digits)
     } catch (const rtl::EConvertError&) {
         Require(!ok);
     }
-    if (!ok)
-        return;
+    if (!ok) return;
     Require(std::isfinite(v));
 
     const double a = std::fabs(v);
@@ -63,8 +56,7 @@ void CheckFloat(std::string_view s, char sep, unsigned digits)
         const rtl::AnsiString text = rtl::FloatToStr(v);
         const double r = ReadBack(text);
         // 15 decimal digits survive a trip through a double (normal values).
-        if (a >= std::numeric_limits<double>::min())
-            Require(rtl::FloatToStr(r) == text);
+        if (a >= std::numeric_limits<double>::min()) Require(rtl::FloatToStr(r) == text);
         Require(std::fabs(r - v) <= a * 1e-14 + std::numeric_limits<double>::denorm_min());
     }
     if (a < 1e307) {
@@ -76,8 +68,7 @@ void CheckFloat(std::string_view s, char sep, unsigned digits)
     Require(std::fabs(r - v) <= 0.5 * std::pow(10.0, -n) * (1 + 1e-9) + a * 4e-16);
 }
 
-void CheckInt(std::string_view s)
-{
+void CheckInt(std::string_view s) {
     int v = 7;
     const bool ok = rtl::TryStrToInt(s, v);
     Require(rtl::StrToIntDef(s, 1) == (ok ? v : 1) && rtl::StrToIntDef(s, 2) == (ok ? v : 2));
@@ -86,8 +77,7 @@ void CheckInt(std::string_view s)
     } catch (const rtl::EConvertError&) {
         Require(!ok);
     }
-    if (!ok)
-        return;
+    if (!ok) return;
     Require(rtl::StrToInt(rtl::IntToStr(v)) == v);
     // A decimal integer is also a float text of the same value.
     if (s.find_first_of("$xX") == std::string_view::npos) {
@@ -98,10 +88,8 @@ void CheckInt(std::string_view s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
-    if (size == 0 || size > 512)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size == 0 || size > 512) return 0;
     const unsigned digits = data[0];
     const std::string_view s(reinterpret_cast<const char*>(data) + 1, size - 1);
     CheckFloat(s, '.', digits);

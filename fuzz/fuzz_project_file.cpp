@@ -6,15 +6,15 @@
 // field, the physical part of each channel is as it was, and the poll order
 // holds at most ReqListLength integers no larger than the channel count, read
 // from the file's bytes or filled in by default.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include "fuzz/scratch_file.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Seams.h"
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/GroupNames.h"
 #include "tavconf/project/ProjectFile.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,19 +25,15 @@ const ScratchFile* g_file = nullptr;
 std::vector<TavChannel> g_table;
 bool g_yes = true;
 
-void Require(bool holds)
-{
-    if (!holds)
-        std::abort();
+void Require(bool holds) {
+    if (!holds) std::abort();
 }
 
-template <std::size_t N> void RequireText(const char (&field)[N])
-{
+template <std::size_t N> void RequireText(const char (&field)[N]) {
     Require(std::memchr(field, 0, N) != nullptr);
 }
 
-TavChannel Channel(const char* group, int32_t eqv, uint8_t type, uint8_t inOut, uint8_t fd)
-{
+TavChannel Channel(const char* group, int32_t eqv, uint8_t type, uint8_t inOut, uint8_t fd) {
     TavChannel c = ZeroChannel();
     c.FILE_N = 255;
     PutFixedText(c.GR_NAME, group);
@@ -57,8 +53,7 @@ TavChannel Channel(const char* group, int32_t eqv, uint8_t type, uint8_t inOut, 
     return c;
 }
 
-EqvInfo Equivalent(const char* sign, const char* unit)
-{
+EqvInfo Equivalent(const char* sign, const char* unit) {
     EqvInfo e;
     e.SIGN = sign;
     e.BASE_ED = unit;
@@ -68,8 +63,7 @@ EqvInfo Equivalent(const char* sign, const char* unit)
 
 // The part of a channel the project file does not carry (the F/D choice may
 // change the group name, the equivalent and the unit, so those are left out).
-bool SamePhysicalPart(const TavChannel& a, const TavChannel& b)
-{
+bool SamePhysicalPart(const TavChannel& a, const TavChannel& b) {
     return a.FILE_N == b.FILE_N && a.N_GR == b.N_GR && a.FRAME_N == b.FRAME_N &&
            a.EqvUnitsIndex == b.EqvUnitsIndex && std::memcmp(&a.MIN, &b.MIN, 16) == 0 && a.C_ID == b.C_ID &&
            a._ID_RES == b._ID_RES && a._N_TABLE == b._N_TABLE &&
@@ -78,21 +72,19 @@ bool SamePhysicalPart(const TavChannel& a, const TavChannel& b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const ScratchFile file("fuzz_project_file");
     g_file = &file;
     rtl::SetMessageHandler([](const rtl::MessageRequest& r) {
-        if (r.buttons != rtl::MsgButtons::YesNo)
-            return rtl::DefaultButtonResult(r.buttons);
+        if (r.buttons != rtl::MsgButtons::YesNo) return rtl::DefaultButtonResult(r.buttons);
         const bool yes = g_yes;
         g_yes = !g_yes;
         return int(yes ? rtl::IdYes : rtl::IdNo);
     });
     ResetGlobalsForTests();
     SpecialMeasObject.SIGN = "D";
-    EquivTable = {Equivalent("U", "mA"), Equivalent("V", "V"), Equivalent("M", "mV/V"), Equivalent("R", "Ohm"),
-                  Equivalent("F", "Hz")};
+    EquivTable = {Equivalent("U", "mA"), Equivalent("V", "V"), Equivalent("M", "mV/V"),
+                  Equivalent("R", "Ohm"), Equivalent("F", "Hz")};
     g_table.push_back(Channel("_Ui", 0, 2, 0, 0));
     g_table.push_back(Channel("_UIo", 0, 2, 1, 0));
     g_table.push_back(Channel("_UiO", 0, 6, 2, 0));
@@ -107,8 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ChannelTable = g_table;
     CurrentChannelCount = kChannels;
     ReqListLength = kPollLength;

@@ -117,7 +117,8 @@ std::string Utf8ToCp1251(std::string_view text) {
             continue;
         }
         unsigned code = b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += static_cast<std::size_t>(extra) + 1;
         char byte = '?';
         if (code >= 0x410 && code <= 0x44F) byte = static_cast<char>(0xC0 + (code - 0x410));
@@ -233,7 +234,8 @@ int Usage(std::FILE* to);
 // The arguments as Windows-1251 texts; an absent optional argument is empty.
 std::vector<std::string> HostTexts(std::span<char* const> args, std::size_t count) {
     std::vector<std::string> texts(count);
-    for (std::size_t i = 0; i < args.size() && i < count; ++i) texts[i] = Utf8ToCp1251(args[i]);
+    for (std::size_t i = 0; i < args.size() && i < count; ++i)
+        texts[i] = Utf8ToCp1251(args[i]);
     return texts;
 }
 

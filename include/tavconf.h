@@ -24,47 +24,47 @@ extern "C" {
 /* One device channel; 352 bytes, little-endian, written raw into project files. */
 #pragma pack(push, 1)
 typedef struct TavChannel {
-    uint8_t FILE_N;          /*   0 icon list number of the channel's own icon (255 none) */
-    uint8_t Reserved1;       /*   1 */
-    char GR_NAME[18];        /*   2 group name */
-    int32_t N_GR;            /*  20 group number */
-    uint8_t FRAME_N;         /*  24 icon index in list FILE_N */
-    uint8_t Align25[3];      /*  25 */
-    int32_t EqvIndex;        /*  28 index into the equivalents; -777 special object; -1 none */
-    int32_t EqvUnitsIndex;   /*  32 */
-    uint8_t Align36[4];      /*  36 */
-    double MIN;              /*  40 signal range, -999999.0 = not set */
-    double MAX;              /*  48 */
-    char ED_IZM[10];         /*  56 unit of the signal range */
-    uint8_t Reserved66;      /*  66 carried with the logical part */
-    char SensorName[30];     /*  67 */
-    uint8_t Defined;         /*  97 */
-    uint8_t FromSensorDB;    /*  98 */
-    uint8_t Reserved99;      /*  99 */
-    uint8_t Reserved100;     /* 100 */
-    uint8_t ProcessingType;  /* 101 */
-    uint8_t Reserved102;     /* 102 */
-    uint8_t Reserved103;     /* 103 */
-    double c_Fmin;           /* 104 equivalent (signal) range of the logical channel */
-    double c_Fmax;           /* 112 */
-    double c_Lmin;           /* 120 measured-quantity range */
-    double c_Lmax;           /* 128 */
-    double c_k0;             /* 136 conversion coefficient */
-    int32_t MeasObjectId;    /* 144 */
-    char MeasUnitText[10];   /* 148 */
-    char IconRef[5];         /* 158 "N-M" */
-    char cov_nm[19];         /* 163 description line 1 */
-    char cov_ed[11];         /* 182 description line 2 */
-    char cov_rem[41];        /* 193 description line 3 */
-    uint8_t c_type;          /* 234 channel type 0..18 */
-    uint8_t InOutChoice;     /* 235 0 none, 1 input, 2 output */
-    uint8_t FDChoice;        /* 236 0 none, 1 F, 2 D */
-    uint8_t Align237[3];     /* 237 */
-    int32_t C_ID;            /* 240 */
-    int32_t _ID_RES;         /* 244 */
-    int32_t _N_TABLE;        /* 248 */
-    int32_t Reserved252[9];  /* 252 */
-    char Reserved288[64];    /* 288 */
+    uint8_t FILE_N;         /*   0 icon list number of the channel's own icon (255 none) */
+    uint8_t Reserved1;      /*   1 */
+    char GR_NAME[18];       /*   2 group name */
+    int32_t N_GR;           /*  20 group number */
+    uint8_t FRAME_N;        /*  24 icon index in list FILE_N */
+    uint8_t Align25[3];     /*  25 */
+    int32_t EqvIndex;       /*  28 index into the equivalents; -777 special object; -1 none */
+    int32_t EqvUnitsIndex;  /*  32 */
+    uint8_t Align36[4];     /*  36 */
+    double MIN;             /*  40 signal range, -999999.0 = not set */
+    double MAX;             /*  48 */
+    char ED_IZM[10];        /*  56 unit of the signal range */
+    uint8_t Reserved66;     /*  66 carried with the logical part */
+    char SensorName[30];    /*  67 */
+    uint8_t Defined;        /*  97 */
+    uint8_t FromSensorDB;   /*  98 */
+    uint8_t Reserved99;     /*  99 */
+    uint8_t Reserved100;    /* 100 */
+    uint8_t ProcessingType; /* 101 */
+    uint8_t Reserved102;    /* 102 */
+    uint8_t Reserved103;    /* 103 */
+    double c_Fmin;          /* 104 equivalent (signal) range of the logical channel */
+    double c_Fmax;          /* 112 */
+    double c_Lmin;          /* 120 measured-quantity range */
+    double c_Lmax;          /* 128 */
+    double c_k0;            /* 136 conversion coefficient */
+    int32_t MeasObjectId;   /* 144 */
+    char MeasUnitText[10];  /* 148 */
+    char IconRef[5];        /* 158 "N-M" */
+    char cov_nm[19];        /* 163 description line 1 */
+    char cov_ed[11];        /* 182 description line 2 */
+    char cov_rem[41];       /* 193 description line 3 */
+    uint8_t c_type;         /* 234 channel type 0..18 */
+    uint8_t InOutChoice;    /* 235 0 none, 1 input, 2 output */
+    uint8_t FDChoice;       /* 236 0 none, 1 F, 2 D */
+    uint8_t Align237[3];    /* 237 */
+    int32_t C_ID;           /* 240 */
+    int32_t _ID_RES;        /* 244 */
+    int32_t _N_TABLE;       /* 248 */
+    int32_t Reserved252[9]; /* 252 */
+    char Reserved288[64];   /* 288 */
 } TavChannel;
 #pragma pack(pop)
 
@@ -73,18 +73,18 @@ typedef struct TavChannel {
  * Natural alignment gives exactly the file layout (checked below), so the
  * record is not packed and its doubles stay aligned. */
 typedef struct DatchikInfo {
-    int32_t ObjId;           /*   0 OBJ_ID of the measured object */
-    char DName[36];          /*   4 sensor name, NUL-terminated (at most 35 characters) */
-    double IzmMin;           /*  40 measuring range, -999999.0 = not set */
-    double IzmMax;           /*  48 */
-    int32_t IzmEd;           /*  56 units of the measuring range: 0 base, k > 0 extra unit k */
-    int32_t EqvIndex;        /*  60 index into the equivalents */
-    double EqMin;            /*  64 signal range, -999999.0 = not set */
-    double EqMax;            /*  72 */
-    int32_t EqEd;            /*  80 units of the signal range, numbered like IzmEd */
-    uint8_t Align84[4];      /*  84 */
-    double Koeff;            /*  88 coefficient */
-    uint8_t Reserved96[56];  /*  96 */
+    int32_t ObjId;          /*   0 OBJ_ID of the measured object */
+    char DName[36];         /*   4 sensor name, NUL-terminated (at most 35 characters) */
+    double IzmMin;          /*  40 measuring range, -999999.0 = not set */
+    double IzmMax;          /*  48 */
+    int32_t IzmEd;          /*  56 units of the measuring range: 0 base, k > 0 extra unit k */
+    int32_t EqvIndex;       /*  60 index into the equivalents */
+    double EqMin;           /*  64 signal range, -999999.0 = not set */
+    double EqMax;           /*  72 */
+    int32_t EqEd;           /*  80 units of the signal range, numbered like IzmEd */
+    uint8_t Align84[4];     /*  84 */
+    double Koeff;           /*  88 coefficient */
+    uint8_t Reserved96[56]; /*  96 */
 } DatchikInfo;
 
 /* Opens the main window on a project (or, with ">N" as channelInclude, only

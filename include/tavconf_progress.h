@@ -22,8 +22,8 @@ extern TAV_PROGRESS_API uint8_t StopFlag;
 
 TAV_PROGRESS_API void InitProgress(const std::string& caption, int32_t maximum);
 TAV_PROGRESS_API void InitNonStopProgress(const std::string& caption, int32_t maximum);
-TAV_PROGRESS_API void InitDualProgress(const std::string& caption1, const std::string& caption2, int32_t maximum1,
-                                       int32_t maximum2);
+TAV_PROGRESS_API void InitDualProgress(const std::string& caption1, const std::string& caption2,
+                                       int32_t maximum1, int32_t maximum2);
 TAV_PROGRESS_API void InitNonStopDualProgress(const std::string& caption1, const std::string& caption2,
                                               int32_t maximum1, int32_t maximum2);
 TAV_PROGRESS_API void SetProgressCaption(const std::string& text);

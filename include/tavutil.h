@@ -73,44 +73,44 @@ typedef struct JurDateTime {
  * VarCount, one reserved byte and VarCount 8-byte variable descriptors, all
  * inside the header area of HeadSize bytes; the records follow that area. */
 typedef struct JurHeadStart {
-    uint16_t Magic;                  /*  0 TJ_MAGIC */
-    uint8_t Reserved2[4];            /*  2 */
-    uint16_t RecSize;                /*  6 bytes per record: a multiple of 16 */
-    uint16_t RecCount;               /*  8 at least 512 */
-    uint16_t HeadSize;               /* 10 a multiple of 512, at least 1024 */
-    uint16_t BlockCount;             /* 12 file size in 512-byte blocks */
-    uint8_t Reserved14[9];           /* 14 */
-    char Descr[32];                  /* 23 NUL-terminated when shorter than 32 */
-    JurDateTime PowerOnTime;         /* 55 */
-    JurDateTime LastPowerOnTime;     /* 62 */
-    JurDateTime SettingsSavedTime;   /* 69 */
-    JurDateTime LastRequestTime;     /* 76 */
-    uint8_t LineCount;               /* 83 1 to 49; 0 not a journal; 0xF6 empty */
+    uint16_t Magic;                /*  0 TJ_MAGIC */
+    uint8_t Reserved2[4];          /*  2 */
+    uint16_t RecSize;              /*  6 bytes per record: a multiple of 16 */
+    uint16_t RecCount;             /*  8 at least 512 */
+    uint16_t HeadSize;             /* 10 a multiple of 512, at least 1024 */
+    uint16_t BlockCount;           /* 12 file size in 512-byte blocks */
+    uint8_t Reserved14[9];         /* 14 */
+    char Descr[32];                /* 23 NUL-terminated when shorter than 32 */
+    JurDateTime PowerOnTime;       /* 55 */
+    JurDateTime LastPowerOnTime;   /* 62 */
+    JurDateTime SettingsSavedTime; /* 69 */
+    JurDateTime LastRequestTime;   /* 76 */
+    uint8_t LineCount;             /* 83 1 to 49; 0 not a journal; 0xF6 empty */
 } JurHeadStart;
 
 /* What _tj_ChkHeadStart unpacks; 5435 bytes, zeroed at the start of every
  * call that passes one. */
 typedef struct JurHeadInfo {
-    uint32_t Stage;                  /*    0 0 nothing, 1 fixed part, 2 also lines
-                                              and summary, 3 also variables */
-    uint8_t Reserved4;               /*    4 */
-    char Descr[64];                  /*    5 no NUL when all 64 bytes are used */
-    JurDateTime PowerOnTime;         /*   69 */
-    JurDateTime LastPowerOnTime;     /*   76 */
-    JurDateTime SettingsSavedTime;   /*   83 */
-    JurDateTime LastRequestTime;     /*   90 */
-    char Summary[64];                /*   97 "line 0, DD.MM.YYYY, hh:mm:ss" */
-    uint32_t HeadSize;               /*  161 */
-    uint32_t FileSize;               /*  165 BlockCount x 512 */
-    uint32_t DataSize;               /*  169 FileSize - HeadSize */
-    uint16_t RecCount;               /*  173 */
-    uint16_t RecSize;                /*  175 */
-    uint16_t ValuesPerRec;           /*  177 (RecSize - 16) / 4 */
-    uint16_t LineCount;              /*  179 */
-    uint8_t Reserved181[2];          /*  181 */
+    uint32_t Stage;                               /*    0 0 nothing, 1 fixed part, 2 also lines
+                                                           and summary, 3 also variables */
+    uint8_t Reserved4;                            /*    4 */
+    char Descr[64];                               /*    5 no NUL when all 64 bytes are used */
+    JurDateTime PowerOnTime;                      /*   69 */
+    JurDateTime LastPowerOnTime;                  /*   76 */
+    JurDateTime SettingsSavedTime;                /*   83 */
+    JurDateTime LastRequestTime;                  /*   90 */
+    char Summary[64];                             /*   97 "line 0, DD.MM.YYYY, hh:mm:ss" */
+    uint32_t HeadSize;                            /*  161 */
+    uint32_t FileSize;                            /*  165 BlockCount x 512 */
+    uint32_t DataSize;                            /*  169 FileSize - HeadSize */
+    uint16_t RecCount;                            /*  173 */
+    uint16_t RecSize;                             /*  175 */
+    uint16_t ValuesPerRec;                        /*  177 (RecSize - 16) / 4 */
+    uint16_t LineCount;                           /*  179 */
+    uint8_t Reserved181[2];                       /*  181 */
     char Lines[TJ_LINE_SLOTS][TJ_LINE_SLOT_SIZE]; /* 183 */
-    uint16_t VarCountRead;           /* 3383 VarCount as read */
-    uint16_t VarCount;               /* 3385 VarCount once accepted */
+    uint16_t VarCountRead;                        /* 3383 VarCount as read */
+    uint16_t VarCount;                            /* 3385 VarCount once accepted */
     uint8_t Vars[TJ_VAR_SLOTS][TJ_VAR_SIZE];      /* 3387 */
 } JurHeadInfo;
 

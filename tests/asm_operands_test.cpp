@@ -9,9 +9,8 @@
 namespace {
 
 class AsmOperandsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         // The first entry beginning with d decides; the second never does.
         SpecSymbolTable = {{"deg", 248, ""}, {"dd", 1, ""}, {"mu", 230, ""}, {"^caret", 7, ""}};
@@ -21,8 +20,7 @@ protected:
 
 // Bytes the device's assembler gives a db operand: one per character of a
 // quoted run, one per numeric piece.
-int OperandBytes(const std::string& operand)
-{
+int OperandBytes(const std::string& operand) {
     int bytes = 0;
     bool quoted = false;
     bool number = false;
@@ -43,8 +41,7 @@ int OperandBytes(const std::string& operand)
     return bytes;
 }
 
-TEST_F(AsmOperandsTest, OperandsOfDescriptionTexts)
-{
+TEST_F(AsmOperandsTest, OperandsOfDescriptionTexts) {
     struct Case {
         const char* text;
         int width;
@@ -87,16 +84,14 @@ TEST_F(AsmOperandsTest, OperandsOfDescriptionTexts)
     }
 }
 
-TEST_F(AsmOperandsTest, CyrillicLeavesAsOemBytesInsideTheRun)
-{
+TEST_F(AsmOperandsTest, CyrillicLeavesAsOemBytesInsideTheRun) {
     const std::string operand = MakeAsmStringOperand(rtl::cp1251("Тест^d"), 9);
     EXPECT_EQ(operand, "'\x92\xA5\xE1\xE2',248,'    ',0");
     EXPECT_EQ(AnsiToOemText(rtl::cp1251("ЁёАя")), "\xF0\xF1\x80\xEF");
     EXPECT_EQ(AnsiToOemText("plain ^d"), "plain ^d");
 }
 
-TEST_F(AsmOperandsTest, EmptyTableAndOtherPrefix)
-{
+TEST_F(AsmOperandsTest, EmptyTableAndOtherPrefix) {
     SpecSymbolTable.clear();
     EXPECT_EQ(MakeAsmStringOperand("^d", 2), "100,' ',0");
     SpecSymbolTable = {{"deg", 248, ""}};
@@ -106,16 +101,14 @@ TEST_F(AsmOperandsTest, EmptyTableAndOtherPrefix)
     EXPECT_EQ(MakeAsmStringOperand("#d", 3), "'#d ',0");
 }
 
-TEST_F(AsmOperandsTest, ExpandSpecialSymbolsWorksOnTheQuotedText)
-{
+TEST_F(AsmOperandsTest, ExpandSpecialSymbolsWorksOnTheQuotedText) {
     EXPECT_EQ(ExpandSpecialSymbols("'20^dC     '"), "'20',248,'C     '");
     EXPECT_EQ(ExpandSpecialSymbols("'^dX^d  '"), "248,'X',248,'  '");
     EXPECT_EQ(ExpandSpecialSymbols("'X^d'"), "'X',248");
     EXPECT_EQ(ExpandSpecialSymbols("'   '"), "'   '");
 }
 
-TEST(PadRightSpaces, FillsButNeverCuts)
-{
+TEST(PadRightSpaces, FillsButNeverCuts) {
     EXPECT_EQ(PadRightSpaces("0", 40), "0" + std::string(39, ' '));
     const std::string long45(45, 'x');
     EXPECT_EQ(PadRightSpaces(long45, 40), long45);

@@ -4,14 +4,14 @@
 // messages of every problem.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/testing/FakeSeams.h"
 #include "platform/rtl/testing/TempDir.h"
 #include "tavconf/project/ConfigReaders.h"
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/GroupNames.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,21 +21,21 @@ const std::string kFixtures = std::string(TAV_SOURCE_DIR) + "/tests/fixtures/con
 
 // Lines in UTF-8, stored as cp1251, each followed by `eol` (the last one only
 // with `finalEol`).
-std::string Cfg(const std::vector<std::string>& lines, const std::string& eol = "\r\n", bool finalEol = true)
-{
+std::string Cfg(const std::vector<std::string>& lines, const std::string& eol = "\r\n",
+                bool finalEol = true) {
     std::string bytes;
     std::size_t n = 0;
     for (const auto& l : lines) {
         bytes += cp1251(l);
-        if (++n < lines.size() || finalEol)
-            bytes += eol;
+        if (++n < lines.size() || finalEol) bytes += eol;
     }
     return bytes;
 }
 
-std::string Text(const char* field) { return rtl::Cp1251ToUtf8(field); }
-std::vector<std::string> Utf8(const StringList& list)
-{
+std::string Text(const char* field) {
+    return rtl::Cp1251ToUtf8(field);
+}
+std::vector<std::string> Utf8(const StringList& list) {
     std::vector<std::string> out;
     for (const auto& s : list)
         out.push_back(rtl::Cp1251ToUtf8(s));
@@ -44,26 +44,25 @@ std::vector<std::string> Utf8(const StringList& list)
 using Strings = std::vector<std::string>;
 
 class ConfigReadersTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         rtl::SetDecimalSeparator('.');
         rtl::SetExeNameForTests("/opt/tav/Channel.exe");
         seams_.AllowUnexpectedBoxes();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         rtl::SetExeNameForTests("");
         ResetGlobalsForTests();
     }
 
-    std::string Write(const std::string& bytes, const char* name = "test.cfg") { return dir_.Write(name, bytes); }
+    std::string Write(const std::string& bytes, const char* name = "test.cfg") {
+        return dir_.Write(name, bytes);
+    }
 
     // The tables the physical channel reader needs: one measured object, the
     // special object and the equivalents U and F.
-    static void SetUpTables()
-    {
+    static void SetUpTables() {
         IzmObjInfo obj;
         obj.OBJ_ID = 20;
         MeasObjectTable = {obj};
@@ -77,16 +76,14 @@ protected:
         EquivTable = {u, f};
     }
     // Reads one physical channel record made of the given lines.
-    const TavChannel& OneChannel(const std::vector<std::string>& lines)
-    {
+    const TavChannel& OneChannel(const std::vector<std::string>& lines) {
         SetUpTables();
         std::string bytes = Cfg({";% {"});
         bytes += Cfg(lines);
         bytes += Cfg({";% }"});
         ReadPhysChannels(Write(bytes));
         EXPECT_EQ(ChannelTable.size(), 1u);
-        if (ChannelTable.empty())
-            ChannelTable.push_back(ZeroChannel());
+        if (ChannelTable.empty()) ChannelTable.push_back(ZeroChannel());
         return ChannelTable[0];
     }
     const std::vector<rtl::testing::RecordedBox>& Boxes() const { return seams_.Boxes(); }
@@ -97,8 +94,7 @@ protected:
 
 // ---- the fixture configuration --------------------------------------------
 
-TEST_F(ConfigReadersTest, ReadsTheFixtureConfiguration)
-{
+TEST_F(ConfigReadersTest, ReadsTheFixtureConfiguration) {
     SensorDBDir = "/db/";
     ASSERT_TRUE(ReadMeasObjects(kFixtures + "TAV_IObj.cfg"));
     ASSERT_TRUE(ReadEquivalents(kFixtures + "TAV_Eqv.cfg"));
@@ -192,8 +188,7 @@ TEST_F(ConfigReadersTest, ReadsTheFixtureConfiguration)
 
 // ---- lines and records ----------------------------------------------------
 
-TEST_F(ConfigReadersTest, LineEnds)
-{
+TEST_F(ConfigReadersTest, LineEnds) {
     struct Case {
         const char* what;
         std::string eol;
@@ -212,16 +207,15 @@ TEST_F(ConfigReadersTest, LineEnds)
         SCOPED_TRACE(c.what);
         ResetGlobalsForTests();
         const std::size_t before = Boxes().size();
-        const bool ok = ReadEquivalents(Write(Cfg({";% {", ";% SIGN: U", ";% }", ";% {", ";% SIGN: F", ";% }"},
-                                                  c.eol, c.finalEol)));
+        const bool ok = ReadEquivalents(
+            Write(Cfg({";% {", ";% SIGN: U", ";% }", ";% {", ";% SIGN: F", ";% }"}, c.eol, c.finalEol)));
         EXPECT_EQ(ok, !c.noRecordBox);
         EXPECT_EQ(EquivTable.size(), c.records);
         EXPECT_EQ(Boxes().size() - before, c.noRecordBox ? 1u : 0u);
     }
 }
 
-TEST_F(ConfigReadersTest, RecordMarksAndCounting)
-{
+TEST_F(ConfigReadersTest, RecordMarksAndCounting) {
     // One-line record, a record whose marks share lines with keys, lines
     // outside records, a "}" in a comment and a "}" outside any record: the
     // table holds exactly the records stored.
@@ -242,8 +236,7 @@ TEST_F(ConfigReadersTest, RecordMarksAndCounting)
     EXPECT_EQ(Text(EquivTable[1].BASE_ED.c_str()), "мА }"); // the value runs to the line's end
 }
 
-TEST_F(ConfigReadersTest, ValuesCarryOverListsDoNot)
-{
+TEST_F(ConfigReadersTest, ValuesCarryOverListsDoNot) {
     SensorDBDir = "/db/";
     ASSERT_TRUE(ReadMeasObjects(Write(Cfg({
         ";% { NAME: A",
@@ -275,8 +268,7 @@ TEST_F(ConfigReadersTest, ValuesCarryOverListsDoNot)
     EXPECT_EQ(SpecialMeasObject.BASE_ED, "m");
 }
 
-TEST_F(ConfigReadersTest, MeasuredObjectsWithAndWithoutTheSpecialRecord)
-{
+TEST_F(ConfigReadersTest, MeasuredObjectsWithAndWithoutTheSpecialRecord) {
     // A value runs to the end of its line, so "}" stands on a line of its own.
     const std::string a = Cfg({";% { NAME: A", ";% SHOW_ORD: 2", ";% }"});
     const std::string b = Cfg({";% { NAME: B", ";% SHOW_ORD: 2", ";% }"});
@@ -313,8 +305,7 @@ TEST_F(ConfigReadersTest, MeasuredObjectsWithAndWithoutTheSpecialRecord)
     EXPECT_EQ(SpecialMeasObject.NAME, "T");
 }
 
-TEST_F(ConfigReadersTest, FilesWithoutRecords)
-{
+TEST_F(ConfigReadersTest, FilesWithoutRecords) {
     const std::string none = Cfg({"; nothing here", ";% NAME: A", "  dd 0"});
 
     EXPECT_FALSE(ReadMeasObjects(Write(none)));
@@ -340,8 +331,7 @@ TEST_F(ConfigReadersTest, FilesWithoutRecords)
 
 // ---- errors ----------------------------------------------------------------
 
-TEST_F(ConfigReadersTest, ReadErrorsKeepTheRecordsBefore)
-{
+TEST_F(ConfigReadersTest, ReadErrorsKeepTheRecordsBefore) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -361,7 +351,8 @@ TEST_F(ConfigReadersTest, ReadErrorsKeepTheRecordsBefore)
         SetUpTables();
         ChannelTable.clear();
         const std::size_t before = Boxes().size();
-        const std::string path = std::string(c.what) == "missing file" ? dir_.File("none.cfg") : Write(c.bytes);
+        const std::string path =
+            std::string(c.what) == "missing file" ? dir_.File("none.cfg") : Write(c.bytes);
         ReadPhysChannels(path);
         EXPECT_EQ(ChannelTable.size(), c.kept);
         ASSERT_EQ(Boxes().size(), before + 1);
@@ -381,13 +372,13 @@ TEST_F(ConfigReadersTest, ReadErrorsKeepTheRecordsBefore)
     EXPECT_EQ(Boxes().back().text, "Ошибка при работе с файлом физ. каналов!");
 }
 
-TEST_F(ConfigReadersTest, ErrorBoxesOfTheOtherTwoFiles)
-{
+TEST_F(ConfigReadersTest, ErrorBoxesOfTheOtherTwoFiles) {
     ResetGlobalsForTests();
     ASSERT_TRUE(ReadEquivalents(Write(Cfg({";% { SIGN: U }", ";% { NAME: X", ";% SIGN:", ";% }"}))));
     EXPECT_EQ(EquivTable.size(), 1u);
-    ASSERT_TRUE(ReadMeasObjects(Write(Cfg({";% { NAME: A", ";% SHOW_ORD: 9", ";% }", ";% { NAME: B", ";% SHOW_ORD: 1",
-                                            ";% }", ";% { OBJ_ID: 1x", ";% }", ";% { SIGN: D", ";% }"}))));
+    ASSERT_TRUE(
+        ReadMeasObjects(Write(Cfg({";% { NAME: A", ";% SHOW_ORD: 9", ";% }", ";% { NAME: B", ";% SHOW_ORD: 1",
+                                   ";% }", ";% { OBJ_ID: 1x", ";% }", ";% { SIGN: D", ";% }"}))));
     ASSERT_EQ(MeasObjectTable.size(), 2u);
     EXPECT_EQ(MeasObjectTable[0].NAME, "A"); // not sorted after the error
 
@@ -402,8 +393,7 @@ TEST_F(ConfigReadersTest, ErrorBoxesOfTheOtherTwoFiles)
 
 // ---- physical channel keys --------------------------------------------------
 
-TEST_F(ConfigReadersTest, GroupNameSteps)
-{
+TEST_F(ConfigReadersTest, GroupNameSteps) {
     struct Case {
         const char* value;
         const char* stored;
@@ -432,10 +422,9 @@ TEST_F(ConfigReadersTest, GroupNameSteps)
     }
 }
 
-TEST_F(ConfigReadersTest, SpecialChannelHasFixedRangeAndUnit)
-{
-    const TavChannel& ch = OneChannel({";% MIN: 3", ";% ED_IZM: mA", ";% GR_NAME: DO1", ";% MIN: 5", ";% MAX: 9",
-                                       ";% ED_IZM: V"});
+TEST_F(ConfigReadersTest, SpecialChannelHasFixedRangeAndUnit) {
+    const TavChannel& ch = OneChannel(
+        {";% MIN: 3", ";% ED_IZM: mA", ";% GR_NAME: DO1", ";% MIN: 5", ";% MAX: 9", ";% ED_IZM: V"});
     EXPECT_EQ(ch.c_type, CL_TYPE_D_OUT);
     EXPECT_EQ(ch.MIN, 0.0);
     EXPECT_EQ(ch.MAX, 1.0);
@@ -445,8 +434,7 @@ TEST_F(ConfigReadersTest, SpecialChannelHasFixedRangeAndUnit)
     EXPECT_EQ(Text(ch.ED_IZM), "ед.");
 }
 
-TEST_F(ConfigReadersTest, UnitTextAndNumbers)
-{
+TEST_F(ConfigReadersTest, UnitTextAndNumbers) {
     // A channel without an equivalent keeps its own unit, cut to the field.
     EXPECT_EQ(Text(OneChannel({";% GR_NAME: X1", ";% ED_IZM: милливольты"}).ED_IZM), "милливоль");
     // The equivalent's unit wins over an ED_IZM line above or below.
@@ -469,16 +457,14 @@ TEST_F(ConfigReadersTest, UnitTextAndNumbers)
     }
 }
 
-TEST_F(ConfigReadersTest, DescriptionKeysOnlyBelowTheNameOfADirectChannel)
-{
+TEST_F(ConfigReadersTest, DescriptionKeysOnlyBelowTheNameOfADirectChannel) {
     const TavChannel& above = OneChannel({";% COV_NM: early", ";% GR_NAME: -U1", ";% COV_ED: mV"});
     EXPECT_EQ(Text(above.cov_nm), "");
     EXPECT_EQ(Text(above.cov_ed), "mV");
     EXPECT_EQ(OneChannel({";% GR_NAME: U1", ";% COV_NM: x"}).cov_nm[0], '\0');
 }
 
-TEST_F(ConfigReadersTest, DescriptionTextsAreCutToTheirVisibleLength)
-{
+TEST_F(ConfigReadersTest, DescriptionTextsAreCutToTheirVisibleLength) {
     struct Case {
         const char* prefix;
         const char* key;
@@ -486,12 +472,12 @@ TEST_F(ConfigReadersTest, DescriptionTextsAreCutToTheirVisibleLength)
         const char* kept;
     } cases[] = {
         {"^", "COV_ED", "^a^bcdefg", "^a^bcde"},
-        {"^", "COV_ED", "abcdefg^x^y", "abcde"},        // symbols past the cut do not widen it
+        {"^", "COV_ED", "abcdefg^x^y", "abcde"},         // symbols past the cut do not widen it
         {"^", "COV_ED", "^a^b^c^d^e^f^g", "^a^b^c^d^e"}, // never past the field
         {"^", "COV_NM", "Температура1", "Температу"},
         {"^", "COV_REM", "123456789012345678901234", "12345678901234567890"},
         {"#", "COV_ED", "#a^bcdefg", "#a^bcd"},
-        {"^", "COV_ED", "abcd^", "abcd^"},                // a last lone prefix is one character
+        {"^", "COV_ED", "abcd^", "abcd^"}, // a last lone prefix is one character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -503,8 +489,7 @@ TEST_F(ConfigReadersTest, DescriptionTextsAreCutToTheirVisibleLength)
     }
 }
 
-TEST_F(ConfigReadersTest, PollListLength)
-{
+TEST_F(ConfigReadersTest, PollListLength) {
     struct Case {
         const char* what;
         std::string head;
@@ -525,8 +510,7 @@ TEST_F(ConfigReadersTest, PollListLength)
 
 // ---- extra units and icon lists ---------------------------------------------
 
-TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings)
-{
+TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings) {
     struct Kind {
         const char* what;
         std::string noFormula, noFormulaCaption;
@@ -534,11 +518,14 @@ TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings)
         std::string noFromBase;
     } kinds[] = {
         {"measured objects",
-         "Дополнительная еденица измерения для объекта измерения\r должна иметь формулу для перевода ее в базовую",
+         "Дополнительная еденица измерения для объекта измерения\r должна иметь формулу для перевода ее в "
+         "базовую",
          "Внимание", rtl::MsgIcon::None,
-         "Не указана формула перевода для доп. единицы (из базовой) объекта измерения!\r Формула по умолчанию: y = 0*x "},
+         "Не указана формула перевода для доп. единицы (из базовой) объекта измерения!\r Формула по "
+         "умолчанию: y = 0*x "},
         {"equivalents",
-         "Дополнительная единица измерения для эквивалента\r должна иметь формулу для перевода ее в базовую и обратно!",
+         "Дополнительная единица измерения для эквивалента\r должна иметь формулу для перевода ее в базовую "
+         "и обратно!",
          "Channel", rtl::MsgIcon::Warning,
          "Не указана формула перевода для доп. единицы эквивалента!\r Формула по умолчанию: y = 0*x "},
     };
@@ -569,7 +556,8 @@ TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings)
             ASSERT_TRUE(ReadEquivalents(Write(file)));
         const StringList& names = objects ? SpecialMeasObject.ExtEdNames : EquivTable.at(0).ExtEdNames;
         const StringList& to = objects ? SpecialMeasObject.ToBaseFormulas : EquivTable.at(0).ToBaseFormulas;
-        const StringList& from = objects ? SpecialMeasObject.FromBaseFormulas : EquivTable.at(0).FromBaseFormulas;
+        const StringList& from =
+            objects ? SpecialMeasObject.FromBaseFormulas : EquivTable.at(0).FromBaseFormulas;
         EXPECT_EQ(names, (StringList{"mA", "kA < x"}));
         EXPECT_EQ(to, (StringList{"x*1000", "x/1000"}));
         EXPECT_EQ(from, (StringList{"0*x", "0*x"}));
@@ -590,8 +578,7 @@ TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings)
     }
 }
 
-TEST_F(ConfigReadersTest, IconLists)
-{
+TEST_F(ConfigReadersTest, IconLists) {
     struct Case {
         std::vector<std::string> lines;
         StringList in;

@@ -33,9 +33,12 @@ namespace {
 const std::string kDemo = std::string(TAV_SOURCE_DIR) + "/examples/demo";
 const char* const kFiles[] = {"davl.dat", "temp.dat", "rashod.dat", "uroven.dat", "usilie.dat"};
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
 
-DatchikInfo Rec(const char* utf8Name, int32_t eqv, int32_t eqEd, double eqMin, double eqMax, double koeff = 1) {
+DatchikInfo Rec(const char* utf8Name, int32_t eqv, int32_t eqEd, double eqMin, double eqMax,
+                double koeff = 1) {
     DatchikInfo r = ZeroSensorRecord();
     r.ObjId = 1;
     SetSensorName(r, cp1251(utf8Name));
@@ -57,13 +60,14 @@ std::string Bytes(const std::vector<DatchikInfo>& records) {
 // The demo's configuration with its sensor files copied to a directory of
 // the test's own.
 class SensorWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         SensorDB.clear();
         rtl::SetDecimalSeparator('.');
         setenv("TAVDEMO", kDemo.c_str(), 1);
-        for (const char* f : kFiles) db.Write(f, rtl::ReadWholeFile(kDemo + "/config/datdb/" + f));
+        for (const char* f : kFiles)
+            db.Write(f, rtl::ReadWholeFile(kDemo + "/config/datdb/" + f));
         IniPath = kDemo + "/config/tavdemo.ini";
         SensorDBDir = db.Path() + "/";
         ASSERT_EQ(LoadChannelConfig(), 1);
@@ -79,11 +83,13 @@ protected:
 
     // The user's part on the window, then the steps of the modals that
     // come while it is open.
-    std::unique_ptr<DatchikInfo> Browse(std::function<void(TzDatchikForm&)> act, std::function<void()> nested = {}) {
+    std::unique_ptr<DatchikInfo> Browse(std::function<void(TzDatchikForm&)> act,
+                                        std::function<void()> nested = {}) {
         return Show(-1, 0, 0.0, 0.0, std::move(act), std::move(nested));
     }
     std::unique_ptr<DatchikInfo> Show(int32_t eqv, int32_t units, double lo, double hi,
-                                      std::function<void(TzDatchikForm&)> act, std::function<void()> nested = {}) {
+                                      std::function<void(TzDatchikForm&)> act,
+                                      std::function<void()> nested = {}) {
         script.Form<TzDatchikForm>(std::move(act));
         if (nested) nested();
         auto result = ShowSensorDB(objectId, nullptr, eqv, units, lo, hi);
@@ -93,13 +99,15 @@ protected:
     std::string File(const char* name) const { return rtl::ReadWholeFile(db.File(name)); }
     static std::string Row(TzDatchikForm& f, int r) {
         std::string s;
-        for (int c = 0; c < 10; ++c) s += (c ? "|" : "") + Utf8(f.DBStrGrid->Cells(c, r));
+        for (int c = 0; c < 10; ++c)
+            s += (c ? "|" : "") + Utf8(f.DBStrGrid->Cells(c, r));
         return s;
     }
     static std::vector<std::string> Names(TzDatchikForm& f) {
         std::vector<std::string> v;
         if (!f.DBStrGrid->Visible()) return v;
-        for (int r = 1; r < f.DBStrGrid->RowCount(); ++r) v.push_back(Utf8(f.DBStrGrid->Cells(0, r)));
+        for (int r = 1; r < f.DBStrGrid->RowCount(); ++r)
+            v.push_back(Utf8(f.DBStrGrid->Cells(0, r)));
         return v;
     }
     static void Ok(TzDatchikForm& f) { ASSERT_TRUE(Simulate::Click(*f.BitBtn1)); }
@@ -144,7 +152,8 @@ TEST_F(SensorWindow, MissingFilesAreReportedBeforeTheWindowOpens) {
     script.Box(rtl::IdOk, db.File("temp.dat")).Box(rtl::IdOk, db.File("usilie.dat"));
     Browse([this](TzDatchikForm& f) {
         ASSERT_EQ(script.Boxes().size(), 2u);
-        EXPECT_EQ(Utf8(script.Boxes()[0].text), "Не найден файл " + db.File("temp.dat") + " для загрузки БД!");
+        EXPECT_EQ(Utf8(script.Boxes()[0].text),
+                  "Не найден файл " + db.File("temp.dat") + " для загрузки БД!");
         EXPECT_EQ(Utf8(script.Boxes()[0].caption), "Ошибка!");
         ASSERT_TRUE(Simulate::Choose(*f.TypeComboBox, 1));
         EXPECT_FALSE(f.DBStrGrid->Visible()) << "the missing file's group is empty";
@@ -178,7 +187,8 @@ TEST_F(SensorWindow, AnEmptyGroupShowsThePanelCaptionAndAddStillWorks) {
     DatchikInfo expected = ZeroSensorRecord();
     expected.ObjId = 1;
     SetSensorName(expected, "New");
-    EXPECT_EQ(std::memcmp(result.get(), &expected, sizeof expected), 0) << "a new record is zero but for its input";
+    EXPECT_EQ(std::memcmp(result.get(), &expected, sizeof expected), 0)
+        << "a new record is zero but for its input";
     EXPECT_EQ(File("davl.dat"), Bytes({expected}));
     EXPECT_TRUE(SensorDB.empty());
 }
@@ -195,7 +205,8 @@ TEST_F(SensorWindow, OkSavesEveryFileAndReturnsTheRowInBaseUnits) {
     EXPECT_EQ(result->IzmEd, 0);
     EXPECT_DOUBLE_EQ(result->IzmMax, 0.980665) << "kgf/cm2 to MPa";
     EXPECT_EQ(File("uroven.dat"), level);
-    for (const char* f : kFiles) EXPECT_EQ(File(f), rtl::ReadWholeFile(kDemo + "/config/datdb/" + f)) << f;
+    for (const char* f : kFiles)
+        EXPECT_EQ(File(f), rtl::ReadWholeFile(kDemo + "/config/datdb/" + f)) << f;
 
     objectId = 1;
     result = Browse([](TzDatchikForm& f) {
@@ -219,7 +230,8 @@ TEST_F(SensorWindow, CancelAfterEditsLeavesEveryFile) {
             Cancel(f);
         },
         [this] { script.Box(rtl::IdYes, "ДМ5007"); });
-    for (const char* f : kFiles) EXPECT_EQ(File(f), rtl::ReadWholeFile(kDemo + "/config/datdb/" + f)) << f;
+    for (const char* f : kFiles)
+        EXPECT_EQ(File(f), rtl::ReadWholeFile(kDemo + "/config/datdb/" + f)) << f;
 }
 
 TEST_F(SensorWindow, NoToTheDirectoryQuestionWritesNothingButReturnsTheRecord) {
@@ -252,7 +264,8 @@ TEST_F(SensorWindow, AFailedSaveReturnsNoRecord) {
     const auto result = Browse(Ok);
     EXPECT_EQ(result, nullptr);
     bool reported = false;
-    for (const ui::testing::BoxRecord& b : script.Boxes()) reported |= b.icon == rtl::MsgIcon::Error;
+    for (const ui::testing::BoxRecord& b : script.Boxes())
+        reported |= b.icon == rtl::MsgIcon::Error;
     EXPECT_TRUE(reported);
 }
 
@@ -290,7 +303,8 @@ TEST_F(SensorWindow, DeletingTheCurrentRowAsksFirst) {
         },
         [this] { script.Box(rtl::IdNo).Box(rtl::IdYes); });
     ASSERT_EQ(script.Boxes().size(), 2u);
-    EXPECT_EQ(Utf8(script.Boxes()[0].text), "Вы действительно хотите удалить информацию по датчику 'Метран-150CD 250 кПа' ?");
+    EXPECT_EQ(Utf8(script.Boxes()[0].text),
+              "Вы действительно хотите удалить информацию по датчику 'Метран-150CD 250 кПа' ?");
     EXPECT_EQ(Utf8(script.Boxes()[0].caption), "Подтверждение");
     EXPECT_EQ(script.Boxes()[0].buttons, rtl::MsgButtons::YesNo);
 }
@@ -327,7 +341,8 @@ TEST_F(SensorWindow, TheFilterPanelLocksTheGridUntilApplied) {
         EXPECT_EQ(f.DBStrGrid->Height(), f.BkGrPanel->Height() - 10);
         EXPECT_TRUE(f.DisFltBtn->Down());
         EXPECT_EQ(f.DBStrGrid->Color(), f.DBStrGrid->FixedColor());
-        EXPECT_FALSE(f.BkGrPanel->Enabled() || f.AddBtn->Enabled() || f.EditBtn->Enabled() || f.DelBtn->Enabled());
+        EXPECT_FALSE(f.BkGrPanel->Enabled() || f.AddBtn->Enabled() || f.EditBtn->Enabled() ||
+                     f.DelBtn->Enabled());
         EXPECT_EQ(Names(f).size(), 6u) << "the grid keeps its rows";
 
         ASSERT_TRUE(Simulate::Choose(*f.IzmMinFltTypeCBox, 1));
@@ -384,7 +399,8 @@ TEST_F(SensorWindow, BaseUnitsAndTheUnitBoxesOfTheFilter) {
         ASSERT_TRUE(Simulate::Choose(*f.TypeComboBox, 3)); // Уровень: м, см, мм
         EXPECT_EQ(Utf8(f.BaseIzmEdLabel->Caption()), "м");
         EXPECT_EQ(Utf8(f.FltIzmEdCBox->Items()[2]), "мм") << "the units box follows the object shown";
-        EXPECT_EQ(Names(f), (std::vector<std::string>{"Rosemount 5300 10 м", "ПДУ-И 4 м", "Сапфир-22ДГ 2500 мм"}));
+        EXPECT_EQ(Names(f),
+                  (std::vector<std::string>{"Rosemount 5300 10 м", "ПДУ-И 4 м", "Сапфир-22ДГ 2500 мм"}));
 
         ASSERT_TRUE(Simulate::Choose(*f.EqvNameCBox, 0));
         EXPECT_TRUE(f.FltBaseEqCBox->Visible());
@@ -487,12 +503,12 @@ TEST_F(SensorWindow, GridDrawingCaptionsAndDeleteButtons) {
 // Group 0 (Давление) with sensors of the equivalent Ток (mA, A, uA) in
 // several units and ranges, and one of another equivalent.
 class PickMode : public SensorWindow {
-protected:
+  protected:
     void SetUp() override {
         SensorWindow::SetUp();
-        db.Write("davl.dat", Bytes({Rec("a", 0, 2, 4000, 20000), Rec("b", 0, 2, 3000, 20000),
-                                    Rec("c", 0, 2, 4000, 25000), Rec("d", 0, 0, 4, 20), Rec("e", 1, 2, 4000, 20000),
-                                    Rec("f", 0, 0, 5000, 10000)}));
+        db.Write("davl.dat",
+                 Bytes({Rec("a", 0, 2, 4000, 20000), Rec("b", 0, 2, 3000, 20000), Rec("c", 0, 2, 4000, 25000),
+                        Rec("d", 0, 0, 4, 20), Rec("e", 1, 2, 4000, 20000), Rec("f", 0, 0, 5000, 10000)}));
     }
 };
 
@@ -506,8 +522,9 @@ TEST_F(PickMode, TheFilterIsFixedToTheChannelsEquivalentUnitsAndRange) {
         EXPECT_EQ(f.EqMaxFltTypeCBox->Text(), "<=");
         EXPECT_EQ(Utf8(f.EqEdCBox->Text()), "мА") << "the units box shows the base unit afterwards";
         for (ui::Control* c : std::initializer_list<ui::Control*>{
-                 f.TypeComboBox, f.EqvNameCBox, f.FltBaseEqCBox, f.EqMinFltTypeCBox, f.EqMaxFltTypeCBox, f.EqMinEdit,
-                 f.EqMaxEdit, f.DelSelBtn, f.EditBtn, f.DelBtn, f.FilterCBox, f.EqEdCBox, f.DisFltBtn, f.AddBtn})
+                 f.TypeComboBox, f.EqvNameCBox, f.FltBaseEqCBox, f.EqMinFltTypeCBox, f.EqMaxFltTypeCBox,
+                 f.EqMinEdit, f.EqMaxEdit, f.DelSelBtn, f.EditBtn, f.DelBtn, f.FilterCBox, f.EqEdCBox,
+                 f.DisFltBtn, f.AddBtn})
             EXPECT_FALSE(c->Enabled()) << c->Name();
         EXPECT_TRUE(f.ApplyFilterBtn->Enabled() && f.NameFltTypeCBox->Enabled());
 
@@ -548,7 +565,8 @@ TEST_F(SensorWindow, LayoutNumbersAtTheDesignResolution) {
         const float factor = (175.0f + 3.0f) / 143.0f;
         const int widths[] = {143, 62, 62, 74, 93, 64, 62, 63, 63};
         for (int c = 0; c < 9; ++c)
-            EXPECT_EQ(f.DBStrGrid->ColWidths(c), static_cast<int>(static_cast<float>(widths[c]) * factor)) << c;
+            EXPECT_EQ(f.DBStrGrid->ColWidths(c), static_cast<int>(static_cast<float>(widths[c]) * factor))
+                << c;
         EXPECT_EQ(f.DBStrGrid->ColWidths(9), 0);
         EXPECT_EQ(f.DBStrGrid->RowHeights(0), 35);
         EXPECT_EQ(f.DBStrGrid->RowHeights(1), 24);
@@ -568,7 +586,8 @@ TEST(ParseDecimalText, CommaOrPointBeforeTheExponent) {
         EXPECT_DOUBLE_EQ(ParseDecimalText(c.text), c.value) << c.text;
     }
     rtl::SetDecimalSeparator('.');
-    for (const char* bad : {"1,5,3", "1e2,5", "abc", "1.5E"}) EXPECT_THROW(ParseDecimalText(bad), rtl::EConvertError) << bad;
+    for (const char* bad : {"1,5,3", "1e2,5", "abc", "1.5E"})
+        EXPECT_THROW(ParseDecimalText(bad), rtl::EConvertError) << bad;
     EXPECT_DOUBLE_EQ(ParseDecimalText(std::string(61, '0') + "12"), 1.0) << "only 62 characters are read";
 }
 
@@ -596,13 +615,15 @@ TEST(SensorDBExport, WithoutADisplayItSaysSoAndReturnsMinusOne) {
         return;
     }
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TAV_SENSORDB_CHILD=1 /proc/" + std::to_string(getpid()) +
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TAV_SENSORDB_CHILD=1 /proc/" +
+        std::to_string(getpid()) +
         "/exe --gtest_filter=SensorDBExport.WithoutADisplayItSaysSoAndReturnsMinusOne 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
     EXPECT_EQ(pclose(pipe), 0) << out;
     EXPECT_NE(out.find("needs a display"), std::string::npos) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;

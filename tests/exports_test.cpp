@@ -20,12 +20,14 @@ namespace {
 const std::string kDemo = std::string(TAV_SOURCE_DIR) + "/examples/demo";
 const std::string kDemoConfig = kDemo + "/config/";
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
 
 // Every test starts from the state of a freshly loaded library, with the
 // demo's environment variable set.
 class Loader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         setenv("TAVDEMO", kDemo.c_str(), 1);
@@ -38,7 +40,8 @@ protected:
     }
     // A configuration directory holding copies of the demo's files.
     std::string CopyDemoConfig(const rtl::testing::TempDir& dir, std::initializer_list<const char*> files) {
-        for (const char* f : files) dir.Write(f, rtl::ReadWholeFile(kDemoConfig + f));
+        for (const char* f : files)
+            dir.Write(f, rtl::ReadWholeFile(kDemoConfig + f));
         return dir.Path() + "/";
     }
 };
@@ -75,9 +78,9 @@ TEST_F(Loader, ASensorDirectoryFromAnEarlierCallIsKept) {
 
 struct FailureCase {
     const char* name;
-    const char* ini;          // ini text, %CFG% stands for the config directory
+    const char* ini; // ini text, %CFG% stands for the config directory
     bool objects, equivalents, channels;
-    const char* message;      // expected box text (UTF-8)
+    const char* message; // expected box text (UTF-8)
 };
 
 class LoaderFailure : public Loader, public ::testing::WithParamInterface<FailureCase> {};
@@ -90,7 +93,8 @@ TEST_P(LoaderFailure, ShowsItsMessageAndFails) {
     if (c.equivalents) CopyDemoConfig(dir, {"TAV_Eqv.cfg"});
     if (c.channels) CopyDemoConfig(dir, {"TAV_FChn.cfg"});
     std::string ini = c.ini;
-    for (size_t at; (at = ini.find("%CFG%")) != std::string::npos;) ini.replace(at, 5, cfg);
+    for (size_t at; (at = ini.find("%CFG%")) != std::string::npos;)
+        ini.replace(at, 5, cfg);
     IniPath = dir.Write("test.ini", ini);
 
     rtl::testing::FakeSeams seams;
@@ -146,7 +150,7 @@ TEST_F(Loader, AMissingHostNamedChannelFileIsReportedAndCountsAsSuccess) {
 
 // The channel text, on tables set up by hand.
 class ChannelText : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         IzmObjInfo pressure;
@@ -181,7 +185,7 @@ TEST_F(ChannelText, HasNineLinesJoinedByLineFeeds) {
 
 TEST_F(ChannelText, IndexBoundsFollowTheLogicalChannelCount) {
     AnsiString text = "stale";
-    EXPECT_TRUE(LogicalChannelText(7, text));  // table position 9, the last accepted
+    EXPECT_TRUE(LogicalChannelText(7, text)); // table position 9, the last accepted
     EXPECT_FALSE(LogicalChannelText(8, text));
     EXPECT_EQ(text, "");
     EXPECT_FALSE(LogicalChannelText(-3, text));
@@ -194,8 +198,14 @@ TEST_F(ChannelText, NumbersHaveEightSignificantDigitsAndAPoint) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0, "0"},           {20, "20"},         {0.5, "0.5"},     {-999999, "-999999"},
-                 {1.23456789, "1.2345679"}, {0.00001, "1E-5"}, {0.000015, "1.5E-5"}, {2.5e9, "2.5E9"}};
+    } cases[] = {{0, "0"},
+                 {20, "20"},
+                 {0.5, "0.5"},
+                 {-999999, "-999999"},
+                 {1.23456789, "1.2345679"},
+                 {0.00001, "1E-5"},
+                 {0.000015, "1.5E-5"},
+                 {2.5e9, "2.5E9"}};
     for (char sep : {'.', ','}) {
         rtl::SetDecimalSeparator(sep);
         for (const auto& c : cases) {
@@ -223,7 +233,7 @@ TEST(HostBuffer, IsNeverWrittenPastItsSize) {
 
 // libtavconf.so as a host loads it.
 class Library : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* bin = std::getenv("TAV_BIN_DIR");
         const std::string path = std::string(bin ? bin : TAV_BINARY_DIR "/bin") + "/libtavconf.so";
@@ -272,7 +282,8 @@ TEST_F(Library, ExportWritesBothIncludeFiles) {
     // 32 channel records in table order, then empty records up to the 40 slots.
     const auto count = [](const std::string& text, const std::string& what) {
         size_t n = 0;
-        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
+            ++n;
         return n;
     };
     EXPECT_EQ(count(ch, ";-- #"), 32u);
@@ -281,9 +292,9 @@ TEST_F(Library, ExportWritesBothIncludeFiles) {
     EXPECT_NE(ch.find(";-- #31 -- "), std::string::npos);
     EXPECT_EQ(count(ch, "\r\n"), count(ch, "\n"));
     // The converter settings and the poll order of the demo project.
-    for (const char* line : {"adc_isZero db 1  ; ", "adc_p_maxNUM db 8  ; ", "adc_p_isdb db 1  ; ",
-                             "adc_p_data      db 3  ;       1\r\n", "      db 6  ;       6\r\n",
-                             "      db 0  ;       8"})
+    for (const char* line :
+         {"adc_isZero db 1  ; ", "adc_p_maxNUM db 8  ; ", "adc_p_isdb db 1  ; ",
+          "adc_p_data      db 3  ;       1\r\n", "      db 6  ;       6\r\n", "      db 0  ;       8"})
         EXPECT_NE(ad.find(line), std::string::npos) << line;
     // The exported names are the whole interface.
     EXPECT_TRUE(Export<void*>("_zMainForm"));

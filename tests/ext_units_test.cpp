@@ -16,7 +16,9 @@ namespace Simulate = ui::testing::Simulate;
 
 namespace {
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
 
 // A current in mA with the extra units A (x1000 to mA) and uA (/1000).
 struct Units {
@@ -27,7 +29,7 @@ struct Units {
 };
 
 class ExtUnits : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         UiScaleFactor = 1.0f;
@@ -38,13 +40,14 @@ protected:
     // Runs the dialog with the range, the user played by `act`.
     void Run(bool selectable, std::function<void(TzExtEdCalcForm&)> act) {
         script.Form<TzExtEdCalcForm>(std::move(act));
-        ShowExtUnitsDialog(nullptr, cp1251("Единицы эквивалента"), u.base, u.names, u.toBase, u.fromBase, lo, hi,
-                           selectable, unit, changed);
+        ShowExtUnitsDialog(nullptr, cp1251("Единицы эквивалента"), u.base, u.names, u.toBase, u.fromBase, lo,
+                           hi, selectable, unit, changed);
         EXPECT_TRUE(script.Finished());
     }
     static std::string Column(TzExtEdCalcForm& f, int c) {
         std::string s;
-        for (int r = 1; r < f.StringGrid1->RowCount(); ++r) s += (r > 1 ? "|" : "") + Utf8(f.StringGrid1->Cells(c, r));
+        for (int r = 1; r < f.StringGrid1->RowCount(); ++r)
+            s += (r > 1 ? "|" : "") + Utf8(f.StringGrid1->Cells(c, r));
         return s;
     }
     static void Ok(TzExtEdCalcForm& f) { ASSERT_TRUE(Simulate::Click(*f.BitBtn2)); }
@@ -213,8 +216,9 @@ TEST_F(ExtUnits, AnUnreadableCellAtOkRaisesAndWritesNothing) {
         f.ChangedFlag = 1;
         Ok(f);
     });
-    EXPECT_THROW(ShowExtUnitsDialog(nullptr, "", u.base, u.names, u.toBase, u.fromBase, lo, hi, true, unit, changed),
-                 rtl::EConvertError);
+    EXPECT_THROW(
+        ShowExtUnitsDialog(nullptr, "", u.base, u.names, u.toBase, u.fromBase, lo, hi, true, unit, changed),
+        rtl::EConvertError);
     EXPECT_EQ(lo, 4);
     EXPECT_EQ(hi, 20);
     EXPECT_EQ(changed, 9);

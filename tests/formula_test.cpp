@@ -2,22 +2,22 @@
 // minus-sign and error quirks that stored formulas rely on, and the text steps.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Numbers.h"
+#include "tavconf/editors/Calctransunit.h"
 #include <cmath>
 #include <limits>
 #include <ostream>
-#include "platform/rtl/Numbers.h"
-#include "tavconf/editors/Calctransunit.h"
 
 namespace {
 
 constexpr double Err = -999999.0;
 
 class SeparatorScope {
-public:
+  public:
     explicit SeparatorScope(char sep) : saved_(rtl::DecimalSeparator()) { rtl::SetDecimalSeparator(sep); }
     ~SeparatorScope() { rtl::SetDecimalSeparator(saved_); }
 
-private:
+  private:
     char saved_;
 };
 
@@ -29,15 +29,13 @@ struct FormulaCase {
     const char* why;
 };
 
-void PrintTo(const FormulaCase& c, std::ostream* os)
-{
+void PrintTo(const FormulaCase& c, std::ostream* os) {
     *os << '"' << c.formula << "\" x=" << c.x << " sep '" << c.sep << "'";
 }
 
 class FormulaValues : public ::testing::TestWithParam<FormulaCase> {};
 
-TEST_P(FormulaValues, Evaluates)
-{
+TEST_P(FormulaValues, Evaluates) {
     const FormulaCase& c = GetParam();
     SeparatorScope scope(c.sep);
     EXPECT_DOUBLE_EQ(EvaluateFormula(c.formula, "x", c.x), c.expected)
@@ -92,16 +90,14 @@ const FormulaCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, FormulaValues, ::testing::ValuesIn(kCases));
 
-TEST(Formula, NonFiniteValueGivesErrorValue)
-{
+TEST(Formula, NonFiniteValueGivesErrorValue) {
     SeparatorScope scope('.');
     EXPECT_EQ(EvaluateFormula("2*x", "x", std::numeric_limits<double>::quiet_NaN()), Err);
     EXPECT_EQ(EvaluateFormula("2*x", "x", std::numeric_limits<double>::infinity()), Err);
     EXPECT_EQ(EvaluateFormula("0*x", "x", -std::numeric_limits<double>::infinity()), Err);
 }
 
-TEST(Formula, HugeValueIsSubstitutedWhole)
-{
+TEST(Formula, HugeValueIsSubstitutedWhole) {
     SeparatorScope scope('.');
     EXPECT_DOUBLE_EQ(EvaluateFormula("x*2", "x", 1e300), 2e300);
     EXPECT_DOUBLE_EQ(EvaluateFormula("x+1", "x", -1.7e308), -1.7e308);
@@ -109,8 +105,7 @@ TEST(Formula, HugeValueIsSubstitutedWhole)
     EXPECT_EQ(text.size(), 301u + 8u) << "301 integer digits, the point and 7 decimals";
 }
 
-TEST(Formula, SubstitutionAndTokens)
-{
+TEST(Formula, SubstitutionAndTokens) {
     SeparatorScope scope('.');
     EXPECT_EQ(SubstituteVariable("(x-32)/1.8", "x", 212), "(212.0000000-32)/1.8");
     EXPECT_EQ(TokenizeFormula("(212.0000000-32)/1.8"),

@@ -2,14 +2,13 @@
 // object with SIGN "D" and the equivalents U and F (in this order).
 #include <gtest/gtest.h>
 
-#include <string>
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/GroupNames.h"
+#include <string>
 
 namespace {
 
-EqvInfo Equivalent(const char* sign, const char* base, StringList ext = {})
-{
+EqvInfo Equivalent(const char* sign, const char* base, StringList ext = {}) {
     EqvInfo e;
     e.SIGN = sign;
     e.BASE_ED = base;
@@ -18,9 +17,8 @@ EqvInfo Equivalent(const char* sign, const char* base, StringList ext = {})
 }
 
 class GroupNamesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         SpecialMeasObject.SIGN = "D";
         EquivTable = {Equivalent("U", "V", {"mV"}), Equivalent("F", "Hz", {"kHz", "MHz", "ABCDEFGHIJKL"})};
@@ -28,8 +26,7 @@ protected:
     void TearDown() override { ResetGlobalsForTests(); }
 
     // One channel at table position 0 with a filled-in description.
-    TavChannel& Channel(const char* name, int type, int eqv = -1, int units = 0, const char* unit = "mA")
-    {
+    TavChannel& Channel(const char* name, int type, int eqv = -1, int units = 0, const char* unit = "mA") {
         TavChannel c = ZeroChannel();
         PutFixedText(c.GR_NAME, name);
         c.c_type = static_cast<uint8_t>(type);
@@ -51,14 +48,13 @@ struct DecodeCase {
     int eqv, type, inOut, fd;
 };
 
-TEST_F(GroupNamesTest, DecodesEveryPartOfAName)
-{
+TEST_F(GroupNamesTest, DecodesEveryPartOfAName) {
     const DecodeCase cases[] = {
         {"_Ui1", 0, CL_TYPE_L, 0, 0},
-        {"_UiO1", 0, CL_TYPE_A_OUT, 2, 0},  // output by the exact pair "iO"
+        {"_UiO1", 0, CL_TYPE_A_OUT, 2, 0}, // output by the exact pair "iO"
         {"_UIo1", 0, CL_TYPE_L, 1, 0},
-        {"_UIO1", 0, CL_TYPE_L, 1, 0},      // 'I' before 'O': input
-        {"_UO1", 0, CL_TYPE_A_OUT, 0, 0},   // an 'O' and no 'I'
+        {"_UIO1", 0, CL_TYPE_L, 1, 0},    // 'I' before 'O': input
+        {"_UO1", 0, CL_TYPE_A_OUT, 0, 0}, // an 'O' and no 'I'
         {"_UTC1", 0, CL_TYPE_RTD_TC, 0, 0},
         {"_DI1", SpecialEqvIndex, CL_TYPE_D_INP, 0, 0},
         {"_DO1", SpecialEqvIndex, CL_TYPE_D_OUT, 0, 0},
@@ -70,9 +66,9 @@ TEST_F(GroupNamesTest, DecodesEveryPartOfAName)
         {"fD1", SpecialEqvIndex, CL_TYPE_D_INP, 0, 2},
         {"FdD1", SpecialEqvIndex, CL_TYPE_D_INP, 0, 1},
         {"FD1", SpecialEqvIndex, CL_TYPE_D_INP, 0, 1},
-        {"_IO1", -1, CL_TYPE_NOT, 0, 0},    // the pair at the core's first place does not count
-        {"_UFd", 0, CL_TYPE_L, 0, 1},       // U comes first in the table; FD counts anywhere
-        {"sUiO", 0, CL_TYPE_A_OUT, 2, 0},   // 's' is a prefix like '_'
+        {"_IO1", -1, CL_TYPE_NOT, 0, 0},  // the pair at the core's first place does not count
+        {"_UFd", 0, CL_TYPE_L, 0, 1},     // U comes first in the table; FD counts anywhere
+        {"sUiO", 0, CL_TYPE_A_OUT, 2, 0}, // 's' is a prefix like '_'
         {"", -1, CL_TYPE_NOT, 0, 0},
     };
     for (const auto& c : cases) {
@@ -84,8 +80,7 @@ TEST_F(GroupNamesTest, DecodesEveryPartOfAName)
     }
 }
 
-TEST_F(GroupNamesTest, PrefixLetterCountsForTheEquivalentButNotForTheType)
-{
+TEST_F(GroupNamesTest, PrefixLetterCountsForTheEquivalentButNotForTheType) {
     EquivTable = {Equivalent("s", "x")};
     EXPECT_EQ(EquivIndexOfName("sX1"), 0);
     EXPECT_EQ(ChannelTypeOfName("sX1"), CL_TYPE_NOT);
@@ -104,8 +99,7 @@ struct InOutCase {
     int newType;
 };
 
-TEST_F(GroupNamesTest, InOutChoiceRewritesThePairAndTheType)
-{
+TEST_F(GroupNamesTest, InOutChoiceRewritesThePairAndTheType) {
     const InOutCase cases[] = {
         {"XIo12", CL_TYPE_L, 2, "XiO12", CL_TYPE_A_OUT},
         {"_UiO1", CL_TYPE_A_OUT, 1, "_UIo1", CL_TYPE_L},
@@ -114,7 +108,7 @@ TEST_F(GroupNamesTest, InOutChoiceRewritesThePairAndTheType)
         {"_UTCio", CL_TYPE_RTD_TC, 1, "_UTCIo", CL_TYPE_RTD_TC}, // only the case changes
         {"_UIo1", CL_TYPE_L, 0, "_UIo1", CL_TYPE_L},             // no choice
         {"_UIo1", CL_TYPE_L, 3, "_UIo1", CL_TYPE_L},
-        {"_Ux1", CL_TYPE_L, 2, "_Ux1", CL_TYPE_L},               // no pair: nothing changes
+        {"_Ux1", CL_TYPE_L, 2, "_Ux1", CL_TYPE_L}, // no pair: nothing changes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,18 +125,16 @@ TEST_F(GroupNamesTest, InOutChoiceRewritesThePairAndTheType)
     ApplyInOutChoice(-1);
 }
 
-TEST_F(GroupNamesTest, FChoiceForASpecialChannelTakesTheFEquivalentAndItsUnit)
-{
+TEST_F(GroupNamesTest, FChoiceForASpecialChannelTakesTheFEquivalentAndItsUnit) {
     struct Case {
         int type, units;
         const char* unit;
         int newType;
     } cases[] = {
-        {CL_TYPE_D_INP, 2, "MHz", CL_TYPE_L},
-        {CL_TYPE_D_OUT, 0, "Hz", CL_TYPE_A_OUT},
-        {CL_TYPE_D_INP, -1, "mA", CL_TYPE_L},        // negative units keep ED_IZM
-        {CL_TYPE_D_INP, 9, "mA", CL_TYPE_L},         // units beyond the list keep ED_IZM
-        {CL_TYPE_D_INP, 3, "ABCDEFGHI", CL_TYPE_L},  // a long unit name is cut to the field
+        {CL_TYPE_D_INP, 2, "MHz", CL_TYPE_L},       {CL_TYPE_D_OUT, 0, "Hz", CL_TYPE_A_OUT},
+        {CL_TYPE_D_INP, -1, "mA", CL_TYPE_L},       // negative units keep ED_IZM
+        {CL_TYPE_D_INP, 9, "mA", CL_TYPE_L},        // units beyond the list keep ED_IZM
+        {CL_TYPE_D_INP, 3, "ABCDEFGHI", CL_TYPE_L}, // a long unit name is cut to the field
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.units);
@@ -162,8 +154,7 @@ TEST_F(GroupNamesTest, FChoiceForASpecialChannelTakesTheFEquivalentAndItsUnit)
     }
 }
 
-TEST_F(GroupNamesTest, FChoiceTakesTheLastFEquivalentOrNone)
-{
+TEST_F(GroupNamesTest, FChoiceTakesTheLastFEquivalentOrNone) {
     EquivTable.push_back(Equivalent("F", "rpm"));
     Channel("fD1", CL_TYPE_D_INP, SpecialEqvIndex).FDChoice = 1;
     ApplyFDChoice(0);
@@ -183,8 +174,7 @@ TEST_F(GroupNamesTest, FChoiceTakesTheLastFEquivalentOrNone)
     EXPECT_EQ(r.Defined, 0);
 }
 
-TEST_F(GroupNamesTest, DChoiceBindsToTheSpecialObject)
-{
+TEST_F(GroupNamesTest, DChoiceBindsToTheSpecialObject) {
     struct Case {
         int type, newType;
     } cases[] = {
@@ -208,17 +198,16 @@ TEST_F(GroupNamesTest, DChoiceBindsToTheSpecialObject)
     }
 }
 
-TEST_F(GroupNamesTest, FDChoiceWithoutATypeSwitchChangesOnlyTheName)
-{
+TEST_F(GroupNamesTest, FDChoiceWithoutATypeSwitchChangesOnlyTheName) {
     struct Case {
         const char* name;
         int type, choice;
         const char* newName;
     } cases[] = {
-        {"fDx", CL_TYPE_L, 1, "Fdx"},      // F for a type that is not special
-        {"Fdx", CL_TYPE_NOT, 2, "fDx"},    // D for a type that has no D form
-        {"Fdx", CL_TYPE_L, 0, "Fdx"},      // no choice
-        {"F", CL_TYPE_L, 2, "F"},          // too short for the pair
+        {"fDx", CL_TYPE_L, 1, "Fdx"},   // F for a type that is not special
+        {"Fdx", CL_TYPE_NOT, 2, "fDx"}, // D for a type that has no D form
+        {"Fdx", CL_TYPE_L, 0, "Fdx"},   // no choice
+        {"F", CL_TYPE_L, 2, "F"},       // too short for the pair
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

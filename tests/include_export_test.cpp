@@ -20,16 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& p)
-{
+std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
+void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
@@ -47,8 +45,7 @@ struct ChannelFields {
     double lmin = 0, lmax = 0, fmin = 0, fmax = 0, k0 = 0;
 };
 
-TavChannel MakeChannel(const ChannelFields& s)
-{
+TavChannel MakeChannel(const ChannelFields& s) {
     TavChannel c = ZeroChannel();
     PutFixedText(c.GR_NAME, s.grName);
     c.N_GR = s.nGr;
@@ -73,9 +70,8 @@ TavChannel MakeChannel(const ChannelFields& s)
 enum Type : uint8_t { NOT = 0, DIR = 1, L = 2, D_INP = 4, A_OUT = 6 };
 
 class IncludeExportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         savedSeparator_ = rtl::DecimalSeparator();
         dir_ = fs::temp_directory_path() / ("tav_include_" + std::to_string(::getpid()) + "_" +
@@ -93,8 +89,7 @@ protected:
         });
         savedSleep_ = rtl::SetSleepHandler([](int) {});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         rtl::SetMessageHandler(savedBoxes_);
         rtl::SetSleepHandler(savedSleep_);
         rtl::SetDecimalSeparator(savedSeparator_);
@@ -103,8 +98,7 @@ protected:
     }
 
     // The configuration of the golden files (see fixtures/include/make_golden.py).
-    void GoldenConfiguration()
-    {
+    void GoldenConfiguration() {
         SpecSymbolTable = {{"deg", 248, ""}, {"mu", 230, ""}};
         ChannelTable = {
             MakeChannel({"Ui", 1, -1, -1, -1, 255, "0-0", 0, NOT}),
@@ -124,8 +118,7 @@ protected:
         *PollOrderList = {"3", "5", "0", "0"};
     }
 
-    std::string Golden(const char* name)
-    {
+    std::string Golden(const char* name) {
         return ReadBytes(fs::path(TAV_SOURCE_DIR) / "tests/fixtures/include" / name);
     }
     std::string Channels() { return ReadBytes(ExportPath); }
@@ -138,16 +131,14 @@ protected:
     char savedSeparator_ = '.';
 };
 
-std::string EmptyRecord(int slot)
-{
+std::string EmptyRecord(int slot) {
     return ";---" + std::to_string(slot) + "------------------------\r\n" + "db " +
            PadRightSpaces("128 dup(0)", 40) + "  ; " + AnsiToOemText(rtl::cp1251("пустая запись")) + "\r\n";
 }
 
 // Bytes per record as the device's assembler counts them: a dd piece is 4,
 // a db piece 1, a quoted run one per character, "N dup(0)" N.
-std::vector<int> RecordSizes(const std::string& file)
-{
+std::vector<int> RecordSizes(const std::string& file) {
     std::vector<int> sizes;
     std::istringstream in(file);
     std::string line;
@@ -166,8 +157,7 @@ std::vector<int> RecordSizes(const std::string& file)
         bool quoted = false, inPiece = false;
         std::string piece;
         const auto endPiece = [&] {
-            if (!inPiece)
-                return;
+            if (!inPiece) return;
             while (!piece.empty() && piece.back() == ' ')
                 piece.pop_back();
             bytes += piece.ends_with(" dup(0)") ? std::stoi(piece) : (dd ? 4 : 1);
@@ -189,14 +179,12 @@ std::vector<int> RecordSizes(const std::string& file)
         endPiece();
         EXPECT_FALSE(quoted) << line;
         EXPECT_FALSE(sizes.empty());
-        if (!sizes.empty())
-            sizes.back() += bytes;
+        if (!sizes.empty()) sizes.back() += bytes;
     }
     return sizes;
 }
 
-TEST_F(IncludeExportTest, GoldenFilesWhateverTheLocaleSeparator)
-{
+TEST_F(IncludeExportTest, GoldenFilesWhateverTheLocaleSeparator) {
     GoldenConfiguration();
     for (char separator : {'.', ','}) {
         SCOPED_TRACE(std::string("separator ") + separator);
@@ -210,8 +198,7 @@ TEST_F(IncludeExportTest, GoldenFilesWhateverTheLocaleSeparator)
     EXPECT_EQ(sizes, std::vector<int>(8, 128));
 }
 
-TEST_F(IncludeExportTest, SampleChannelLines)
-{
+TEST_F(IncludeExportTest, SampleChannelLines) {
     GoldenConfiguration();
     ASSERT_EQ(ExportChannels(), 1);
     const std::string file = Channels();
@@ -225,12 +212,19 @@ TEST_F(IncludeExportTest, SampleChannelLines)
 // Texts the editors would never let through: too long, apostrophes, line
 // breaks, lone prefixes, prefix pairs, unknown letters. Each record still
 // defines exactly 128 bytes and no line breaks.
-TEST_F(IncludeExportTest, EveryRecordDefines128BytesWhateverTheTexts)
-{
+TEST_F(IncludeExportTest, EveryRecordDefines128BytesWhateverTheTexts) {
     SpecSymbolTable = {{"deg", 248, ""}};
-    const char* texts[] = {"ABCDEFGHIJKLMNOPQR", "it's", "'''''", "end^", "^^^^^^", "^z^y^x", "a\r\nb",
-                           "Длинное описание канала для проверки", "^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d",
-                           "x^", ""};
+    const char* texts[] = {"ABCDEFGHIJKLMNOPQR",
+                           "it's",
+                           "'''''",
+                           "end^",
+                           "^^^^^^",
+                           "^z^y^x",
+                           "a\r\nb",
+                           "Длинное описание канала для проверки",
+                           "^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d^d",
+                           "x^",
+                           ""};
     for (const char* t : texts)
         ChannelTable.push_back(MakeChannel({"Ui", 1, 1, 1, 1, 1, "1-1", 1, L, t, t, t}));
     LogChannelCount = static_cast<int32_t>(ChannelTable.size()) + 2;
@@ -244,8 +238,7 @@ TEST_F(IncludeExportTest, EveryRecordDefines128BytesWhateverTheTexts)
     EXPECT_NE(file.find("\r\ndb " + twenty + ",0  ; cov_rem\r\n"), std::string::npos);
 }
 
-TEST_F(IncludeExportTest, SlotRules)
-{
+TEST_F(IncludeExportTest, SlotRules) {
     struct Case {
         const char* name;
         int channels;
@@ -255,12 +248,9 @@ TEST_F(IncludeExportTest, SlotRules)
         bool message;
     };
     const Case cases[] = {
-        {"empty table", 0, 3, 0, 3, false},
-        {"fewer channels", 2, 4, 2, 2, false},
-        {"exactly the slots", 3, 3, 3, 0, false},
-        {"more channels", 3, 2, 2, 0, true},
-        {"no slots", 1, 0, 0, 0, true},
-        {"negative slots", 1, -1, 0, 0, true},
+        {"empty table", 0, 3, 0, 3, false},       {"fewer channels", 2, 4, 2, 2, false},
+        {"exactly the slots", 3, 3, 3, 0, false}, {"more channels", 3, 2, 2, 0, true},
+        {"no slots", 1, 0, 0, 0, true},           {"negative slots", 1, -1, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,7 +271,8 @@ TEST_F(IncludeExportTest, SlotRules)
         if (c.records + c.emptyRecords == 0) {
             EXPECT_EQ(file, "");
         }
-        const std::vector<std::string> tooMany{"Внимание!: Число логических каналов превышает число физических!"};
+        const std::vector<std::string> tooMany{
+            "Внимание!: Число логических каналов превышает число физических!"};
         EXPECT_EQ(boxes_, c.message ? tooMany : std::vector<std::string>{});
         EXPECT_TRUE(Adc().starts_with(";---------------------------\r\n"));
     }
@@ -289,8 +280,7 @@ TEST_F(IncludeExportTest, SlotRules)
 
 // The non-stop progress window counts the channel records and is still open
 // when the message about too many channels shows; it is gone afterwards.
-TEST_F(IncludeExportTest, ProgressWindowDuringTheChannelRecords)
-{
+TEST_F(IncludeExportTest, ProgressWindowDuringTheChannelRecords) {
     ChannelTable.assign(5, MakeChannel({"Ui", 1, 1, 1, 1, 1, "1-1", 1, L}));
     LogChannelCount = 3;
     std::size_t open = 0;
@@ -310,8 +300,7 @@ TEST_F(IncludeExportTest, ProgressWindowDuringTheChannelRecords)
     EXPECT_TRUE(Progress::ProgressWindowList.empty());
 }
 
-TEST_F(IncludeExportTest, EmptyPollListEndsWithTheOpenLabel)
-{
+TEST_F(IncludeExportTest, EmptyPollListEndsWithTheOpenLabel) {
     EXPECT_EQ(ExportChannels(), 1);
     EXPECT_TRUE(Adc().ends_with("\r\nadc_p_data"));
     PollOrderList.reset();
@@ -330,8 +319,7 @@ TEST_F(IncludeExportTest, EmptyPollListEndsWithTheOpenLabel)
     EXPECT_NE(adc.find("\r\nadc_p_isdb db 1  ; "), std::string::npos);
 }
 
-TEST_F(IncludeExportTest, ExistingFilesAreReplacedWhole)
-{
+TEST_F(IncludeExportTest, ExistingFilesAreReplacedWhole) {
     WriteBytes(ExportPath, std::string(100000, 'x'));
     WriteBytes(AdcExportPath, std::string(100000, 'y'));
     LogChannelCount = 1;
@@ -340,8 +328,7 @@ TEST_F(IncludeExportTest, ExistingFilesAreReplacedWhole)
     EXPECT_TRUE(Adc().ends_with("adc_p_data"));
 }
 
-TEST_F(IncludeExportTest, ChannelFileFailureLeavesBothFilesAlone)
-{
+TEST_F(IncludeExportTest, ChannelFileFailureLeavesBothFilesAlone) {
     const std::string channelsError = "Ошибка!: Ошибка при создании экпортного файла каналов";
     const std::string missingDir = (dir_ / "missing" / "channels.inc").string();
     const std::string isDirectory = (dir_ / "sub").string();
@@ -359,8 +346,7 @@ TEST_F(IncludeExportTest, ChannelFileFailureLeavesBothFilesAlone)
     EXPECT_TRUE(fs::is_directory(isDirectory));
 }
 
-TEST_F(IncludeExportTest, ConverterFileFailureKeepsTheChannelFile)
-{
+TEST_F(IncludeExportTest, ConverterFileFailureKeepsTheChannelFile) {
     WriteBytes(ExportPath, "old channel file");
     AdcExportPath = (dir_ / "missing" / "adc.inc").string();
     LogChannelCount = 1;
@@ -369,8 +355,7 @@ TEST_F(IncludeExportTest, ConverterFileFailureKeepsTheChannelFile)
     EXPECT_EQ(Channels(), EmptyRecord(0));
 }
 
-TEST(IncludeFloatText, FixedFormWithSevenDecimals)
-{
+TEST(IncludeFloatText, FixedFormWithSevenDecimals) {
     const char saved = rtl::DecimalSeparator();
     struct Case {
         double value;

@@ -28,10 +28,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Image i of the owner's list n is filled with this colour.
-ui::Color IconColour(int list, int i) { return ui::RGB(40 * list, 20 * i, 200); }
+ui::Color IconColour(int list, int i) {
+    return ui::RGB(40 * list, 20 * i, 200);
+}
 
-IzmObjInfo Object(const char* name, int32_t id, const char* base, rtl::StringList in, rtl::StringList out)
-{
+IzmObjInfo Object(const char* name, int32_t id, const char* base, rtl::StringList in, rtl::StringList out) {
     IzmObjInfo o;
     o.NAME = cp1251(name);
     o.OBJ_ID = id;
@@ -41,12 +42,13 @@ IzmObjInfo Object(const char* name, int32_t id, const char* base, rtl::StringLis
     return o;
 }
 
-bool SameBytes(const TavChannel& a, const TavChannel& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const TavChannel& a, const TavChannel& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class LParamsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         rtl::SetDecimalSeparator('.');
         UiScaleFactor = 1.0f;
@@ -98,8 +100,7 @@ protected:
         combo->SetWidth(46);
         combo->SetHeight(46);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         owner.reset();
         ResetGlobalsForTests();
         std::error_code ec;
@@ -107,8 +108,7 @@ protected:
     }
 
     // A channel with an equivalent, of the temperature object, not defined.
-    static TavChannel Channel(int32_t eqv = 0, uint8_t type = 2, int32_t objectId = 10)
-    {
+    static TavChannel Channel(int32_t eqv = 0, uint8_t type = 2, int32_t objectId = 10) {
         TavChannel c = ZeroChannel();
         PutFixedText(c.GR_NAME, "Ui");
         c.N_GR = 3;
@@ -122,8 +122,7 @@ protected:
         c.C_ID = 7;
         return c;
     }
-    static TavChannel Defined(TavChannel c)
-    {
+    static TavChannel Defined(TavChannel c) {
         c.Defined = 1;
         c.ProcessingType = 1;
         c.FromSensorDB = 1;
@@ -142,22 +141,20 @@ protected:
     }
 
     // Runs the dialog for the channel; the steps of the script must be set.
-    TavChannel Call(const TavChannel& c, int32_t index = 0)
-    {
+    TavChannel Call(const TavChannel& c, int32_t index = 0) {
         return EditLogicalChannel(owner.get(), c, index, combo, &changed);
     }
     // The dialog's part: act, then press OK (true) or Cancel.
-    TavChannel Run(const TavChannel& c, std::function<void(TzLParamsForm&)> act, bool ok = true)
-    {
+    TavChannel Run(const TavChannel& c, std::function<void(TzLParamsForm&)> act, bool ok = true) {
         script.Form<TzLParamsForm>([act, ok](TzLParamsForm& f) {
             if (act) act(f);
             S::Click(ok ? *f.OkBtn : *f.BitBtn1);
         });
         return Call(c);
     }
-    void WriteSensors(int32_t objectId, const std::vector<DatchikInfo>& records)
-    {
-        std::ofstream out(dir / ("obj" + std::to_string(objectId) + ".db"), std::ios::binary | std::ios::trunc);
+    void WriteSensors(int32_t objectId, const std::vector<DatchikInfo>& records) {
+        std::ofstream out(dir / ("obj" + std::to_string(objectId) + ".db"),
+                          std::ios::binary | std::ios::trunc);
         for (const DatchikInfo& r : records)
             out.write(reinterpret_cast<const char*>(&r), sizeof r);
     }
@@ -171,8 +168,7 @@ protected:
 };
 
 // The drawing calls of the preview's last paint.
-std::vector<ui::CanvasOp> LastPreview(const ui::Canvas& c)
-{
+std::vector<ui::CanvasOp> LastPreview(const ui::Canvas& c) {
     const auto& log = c.Log();
     std::size_t start = 0;
     for (std::size_t i = 0; i < log.size(); ++i)
@@ -182,8 +178,7 @@ std::vector<ui::CanvasOp> LastPreview(const ui::Canvas& c)
 
 // ---- when the dialog shows and what comes back ------------------------------
 
-TEST_F(LParamsTest, NotShownTheRecordComesBackUnchangedAndTheFlagUntouched)
-{
+TEST_F(LParamsTest, NotShownTheRecordComesBackUnchangedAndTheFlagUntouched) {
     struct Case {
         const char* what;
         TavChannel channel;
@@ -205,7 +200,8 @@ TEST_F(LParamsTest, NotShownTheRecordComesBackUnchangedAndTheFlagUntouched)
         combo->Clear();
         changed = 7;
         if (c.emptyBox) script.Box(rtl::IdOk, "Список иконок пуст!");
-        const TavChannel got = EditLogicalChannel(owner.get(), c.channel, 4, c.nullList ? nullptr : combo, &changed);
+        const TavChannel got =
+            EditLogicalChannel(owner.get(), c.channel, 4, c.nullList ? nullptr : combo, &changed);
         EXPECT_TRUE(SameBytes(got, c.channel));
         EXPECT_EQ(changed, 7);
         if (c.emptyBox) {
@@ -217,16 +213,17 @@ TEST_F(LParamsTest, NotShownTheRecordComesBackUnchangedAndTheFlagUntouched)
     EXPECT_EQ(owner->FindComponent("zLParamsForm"), nullptr) << "the dialog is freed on every way out";
 }
 
-TEST_F(LParamsTest, CancelAndTheTitleBarGiveTheRecordBackByteForByte)
-{
+TEST_F(LParamsTest, CancelAndTheTitleBarGiveTheRecordBackByteForByte) {
     const TavChannel c = Defined(Channel());
     for (bool titleBar : {false, true}) {
         script.Form<TzLParamsForm>([titleBar](TzLParamsForm& f) {
             S::TypeIntoCell(*f.ParamGrid, 3, 1, "9");
             S::TypeText(*f.Line1Edit, "x");
             S::SelectRow(*f.PicViewList, 2);
-            if (titleBar) S::CloseByTitleBar(f);
-            else S::Click(*f.BitBtn1);
+            if (titleBar)
+                S::CloseByTitleBar(f);
+            else
+                S::Click(*f.BitBtn1);
         });
         changed = 7;
         EXPECT_TRUE(SameBytes(Call(c), c));
@@ -234,8 +231,7 @@ TEST_F(LParamsTest, CancelAndTheTitleBarGiveTheRecordBackByteForByte)
     }
 }
 
-TEST_F(LParamsTest, OkOnAnUndefinedChannelDefinesItWithTheDialogsDefaults)
-{
+TEST_F(LParamsTest, OkOnAnUndefinedChannelDefinesItWithTheDialogsDefaults) {
     const TavChannel c = Channel(0, 2, 10);
     const TavChannel got = Run(c, [](TzLParamsForm& f) {
         EXPECT_EQ(f.Caption(), cp1251(" [ № 1,  Ui3] Логический канал: параметры и описание"));
@@ -265,23 +261,22 @@ TEST_F(LParamsTest, OkOnAnUndefinedChannelDefinesItWithTheDialogsDefaults)
     EXPECT_EQ(GetFixedText(got.GR_NAME), "Ui");
 }
 
-TEST_F(LParamsTest, CaptionCountsFromOneAndTheButtonsFollowTheUnits)
-{
+TEST_F(LParamsTest, CaptionCountsFromOneAndTheButtonsFollowTheUnits) {
     script.Form<TzLParamsForm>([](TzLParamsForm& f) {
         EXPECT_EQ(f.Caption().substr(0, 11), cp1251(" [ № 5,  Ui"));
         EXPECT_FALSE(f.ExtEqvEdBtn->Enabled()) << "the voltage has no extra units";
         EXPECT_FALSE(f.ExtIzmEdBtn->Enabled()) << "nor has the pressure";
         EXPECT_TRUE(f.DatchikBtn->Enabled());
         const auto texts = T::TextsOf(f.ParamGrid->Canvas());
-        for (const char* caption : {"Имя", "Единицы", "Min", "Max", "Эквивалент", "Объект измер.", "Напряжение"})
+        for (const char* caption :
+             {"Имя", "Единицы", "Min", "Max", "Эквивалент", "Объект измер.", "Напряжение"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
         S::Click(*f.BitBtn1);
     });
     Call(Channel(1, 3, 20), 4);
 }
 
-TEST_F(LParamsTest, AnObjectIdThatNamesNoObjectSelectsTheFirst)
-{
+TEST_F(LParamsTest, AnObjectIdThatNamesNoObjectSelectsTheFirst) {
     for (int32_t id : {555, -1}) {
         SCOPED_TRACE(id);
         const TavChannel got = Run(Defined(Channel(0, 2, id)), [](TzLParamsForm& f) {
@@ -299,8 +294,7 @@ TEST_F(LParamsTest, AnObjectIdThatNamesNoObjectSelectsTheFirst)
     EXPECT_EQ(changed, 7);
 }
 
-TEST_F(LParamsTest, ADefinedChannelShowsItsValuesAndOkKeepsThem)
-{
+TEST_F(LParamsTest, ADefinedChannelShowsItsValuesAndOkKeepsThem) {
     for (char separator : {'.', ','}) {
         SCOPED_TRACE(separator);
         rtl::SetDecimalSeparator(separator);
@@ -326,8 +320,7 @@ TEST_F(LParamsTest, ADefinedChannelShowsItsValuesAndOkKeepsThem)
     }
 }
 
-TEST_F(LParamsTest, SpecialObjectChannelEditsOnlyItsDescription)
-{
+TEST_F(LParamsTest, SpecialObjectChannelEditsOnlyItsDescription) {
     struct Case {
         uint8_t type;
         const char* firstRef;
@@ -388,8 +381,7 @@ TEST_F(LParamsTest, SpecialObjectChannelEditsOnlyItsDescription)
     });
 }
 
-TEST_F(LParamsTest, ChannelWithoutEquivalentValidatesTheGridButStoresOnlyTheDescription)
-{
+TEST_F(LParamsTest, ChannelWithoutEquivalentValidatesTheGridButStoresOnlyTheDescription) {
     const TavChannel c = Channel(-1, 2, 10);
     const TavChannel got = Run(c, [](TzLParamsForm& f) {
         EXPECT_FALSE(f.DatchikBtn->Enabled());
@@ -410,15 +402,15 @@ TEST_F(LParamsTest, ChannelWithoutEquivalentValidatesTheGridButStoresOnlyTheDesc
 
 // ---- parameters group -------------------------------------------------------
 
-TEST_F(LParamsTest, OkIsEnabledOnlyWhileAllFiveNumbersRead)
-{
+TEST_F(LParamsTest, OkIsEnabledOnlyWhileAllFiveNumbersRead) {
     struct Case {
         int col, row; // col 0: the coefficient box
         const char* text;
         bool enabled;
     } cases[] = {
-        {3, 1, "-", false}, {4, 1, "12.", true},  {3, 2, "-7", true},  {4, 2, "1.5", true},
-        {0, 0, "2,5", true}, {0, 0, "-", false}, {4, 2, "-1000", true}, // a minimum above its maximum is accepted
+        {3, 1, "-", false},  {4, 1, "12.", true}, {3, 2, "-7", true},    {4, 2, "1.5", true},
+        {0, 0, "2,5", true}, {0, 0, "-", false},  {4, 2, "-1000", true}, // a minimum above its maximum is
+                                                                         // accepted
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -435,8 +427,7 @@ TEST_F(LParamsTest, OkIsEnabledOnlyWhileAllFiveNumbersRead)
     }
 }
 
-TEST_F(LParamsTest, ATextPastedWithoutAKeyIsRefusedAtOk)
-{
+TEST_F(LParamsTest, ATextPastedWithoutAKeyIsRefusedAtOk) {
     script.Form<TzLParamsForm>([](TzLParamsForm& f) {
         f.KoeffEdit->SetText("abc");
         S::Click(*f.OkBtn);
@@ -451,8 +442,7 @@ TEST_F(LParamsTest, ATextPastedWithoutAKeyIsRefusedAtOk)
     EXPECT_EQ(changed, 1);
 }
 
-TEST_F(LParamsTest, KeysReleasedInTheNameAndTheRangesClearFromSensorDbButNotInTheCoefficient)
-{
+TEST_F(LParamsTest, KeysReleasedInTheNameAndTheRangesClearFromSensorDbButNotInTheCoefficient) {
     struct Case {
         const char* what;
         int target; // 0 name, 1 coefficient, 2 range cell
@@ -469,8 +459,7 @@ TEST_F(LParamsTest, KeysReleasedInTheNameAndTheRangesClearFromSensorDbButNotInTh
     }
 }
 
-TEST_F(LParamsTest, TheNameTakesTwentyNineCharacters)
-{
+TEST_F(LParamsTest, TheNameTakesTwentyNineCharacters) {
     const TavChannel got = Run(Channel(), [](TzLParamsForm& f) {
         S::TypeText(*f.DNameEdit, std::string(29, 'n'));
         S::TypeText(*f.DNameEdit, "z");
@@ -483,8 +472,7 @@ TEST_F(LParamsTest, TheNameTakesTwentyNineCharacters)
     EXPECT_EQ(GetFixedText(got.SensorName), std::string(29, 'p'));
 }
 
-TEST_F(LParamsTest, RangeCellsFilterKeysAndPutAMisplacedMinusRight)
-{
+TEST_F(LParamsTest, RangeCellsFilterKeysAndPutAMisplacedMinusRight) {
     struct Case {
         const char* start;
         int lefts; // caret moves left from the end before the '-'
@@ -512,8 +500,7 @@ TEST_F(LParamsTest, RangeCellsFilterKeysAndPutAMisplacedMinusRight)
     });
 }
 
-TEST_F(LParamsTest, OnlyTheRangeColumnsAreEditedAndTheObjectCellMeansTheBox)
-{
+TEST_F(LParamsTest, OnlyTheRangeColumnsAreEditedAndTheObjectCellMeansTheBox) {
     Run(Channel(), [](TzLParamsForm& f) {
         ui::StringGrid& g = *f.ParamGrid;
         S::SelectCell(g, 2, 1);
@@ -536,8 +523,7 @@ TEST_F(LParamsTest, OnlyTheRangeColumnsAreEditedAndTheObjectCellMeansTheBox)
 
 // ---- nested dialogs -----------------------------------------------------------
 
-DatchikInfo Sensor(const char* name, int32_t objectId)
-{
+DatchikInfo Sensor(const char* name, int32_t objectId) {
     DatchikInfo d = ZeroSensorRecord();
     d.ObjId = objectId;
     SetSensorName(d, cp1251(name));
@@ -552,8 +538,7 @@ DatchikInfo Sensor(const char* name, int32_t objectId)
 }
 
 // Closes the sensor database window with the button of that name.
-ui::testing::ModalScript::FormAction CloseSensorWindow(const char* button)
-{
+ui::testing::ModalScript::FormAction CloseSensorWindow(const char* button) {
     return [button](ui::TForm& w) {
         auto* b = dynamic_cast<ui::Button*>(w.FindComponent(button));
         ASSERT_NE(b, nullptr);
@@ -561,26 +546,26 @@ ui::testing::ModalScript::FormAction CloseSensorWindow(const char* button)
     };
 }
 
-TEST_F(LParamsTest, ASensorPickFillsTheParametersAndRebuildsTheIcons)
-{
+TEST_F(LParamsTest, ASensorPickFillsTheParametersAndRebuildsTheIcons) {
     WriteSensors(20, {Sensor("МТ-100", 20)});
     script.AllowOtherBoxes();
-    script.Form<TzLParamsForm>([](TzLParamsForm& f) {
-              S::Choose(*f.DIzmObjCBox, 1);
-              S::SelectRow(*f.PicViewList, 3);
-              EXPECT_EQ(EditIconIndex, 3);
-              S::Click(*f.DatchikBtn);
-              EXPECT_EQ(f.DNameEdit->Text(), cp1251("МТ-100"));
-              EXPECT_EQ(f.ParamGrid->Cells(3, 1), "4");
-              EXPECT_EQ(f.ParamGrid->Cells(4, 1), "20");
-              EXPECT_EQ(f.ParamGrid->Cells(3, 2), "-50");
-              EXPECT_EQ(f.KoeffEdit->Text(), "1.5");
-              EXPECT_EQ(f.DIzmObjCBox->ItemIndex(), 1);
-              EXPECT_EQ(f.ParamGrid->Cells(2, 2), cp1251("кПа"));
-              EXPECT_EQ(EditIconIndex, 0) << "the rebuilt list starts again at the first icon";
-              EXPECT_EQ(f.PicViewList->Selected(), nullptr);
-              S::Click(*f.OkBtn);
-          })
+    script
+        .Form<TzLParamsForm>([](TzLParamsForm& f) {
+            S::Choose(*f.DIzmObjCBox, 1);
+            S::SelectRow(*f.PicViewList, 3);
+            EXPECT_EQ(EditIconIndex, 3);
+            S::Click(*f.DatchikBtn);
+            EXPECT_EQ(f.DNameEdit->Text(), cp1251("МТ-100"));
+            EXPECT_EQ(f.ParamGrid->Cells(3, 1), "4");
+            EXPECT_EQ(f.ParamGrid->Cells(4, 1), "20");
+            EXPECT_EQ(f.ParamGrid->Cells(3, 2), "-50");
+            EXPECT_EQ(f.KoeffEdit->Text(), "1.5");
+            EXPECT_EQ(f.DIzmObjCBox->ItemIndex(), 1);
+            EXPECT_EQ(f.ParamGrid->Cells(2, 2), cp1251("кПа"));
+            EXPECT_EQ(EditIconIndex, 0) << "the rebuilt list starts again at the first icon";
+            EXPECT_EQ(f.PicViewList->Selected(), nullptr);
+            S::Click(*f.OkBtn);
+        })
         .Form("", CloseSensorWindow("BitBtn1"));
     TavChannel c = Channel(0, 3, 10);
     const TavChannel got = Call(c);
@@ -593,46 +578,47 @@ TEST_F(LParamsTest, ASensorPickFillsTheParametersAndRebuildsTheIcons)
     EXPECT_EQ(GetFixedText(got.IconRef), "2-3");
 }
 
-TEST_F(LParamsTest, ACancelledSensorPickStillRebuildsTheIcons)
-{
+TEST_F(LParamsTest, ACancelledSensorPickStillRebuildsTheIcons) {
     script.AllowOtherBoxes();
-    script.Form<TzLParamsForm>([](TzLParamsForm& f) {
-              S::SelectRow(*f.PicViewList, 1);
-              S::Click(*f.DatchikBtn);
-              EXPECT_EQ(EditIconIndex, 0);
-              EXPECT_EQ(f.DNameEdit->Text(), "");
-              S::Click(*f.OkBtn);
-          })
+    script
+        .Form<TzLParamsForm>([](TzLParamsForm& f) {
+            S::SelectRow(*f.PicViewList, 1);
+            S::Click(*f.DatchikBtn);
+            EXPECT_EQ(EditIconIndex, 0);
+            EXPECT_EQ(f.DNameEdit->Text(), "");
+            S::Click(*f.OkBtn);
+        })
         .Form("", CloseSensorWindow("BitBtn2"));
     const TavChannel got = Call(Channel(0, 3, 10));
     EXPECT_EQ(got.FromSensorDB, 0);
     EXPECT_EQ(GetFixedText(got.IconRef), "2-0");
 }
 
-TEST_F(LParamsTest, ExtraUnitsConvertARangeIntoBaseUnits)
-{
+TEST_F(LParamsTest, ExtraUnitsConvertARangeIntoBaseUnits) {
     // The signal range typed in amperes comes back in milliamperes.
-    script.Form<TzLParamsForm>([](TzLParamsForm& f) {
-              EXPECT_TRUE(f.ExtEqvEdBtn->Enabled());
-              EXPECT_TRUE(f.ExtIzmEdBtn->Enabled());
-              S::Click(*f.ExtEqvEdBtn);
-              EXPECT_EQ(f.ParamGrid->Cells(3, 1), "5");
-              EXPECT_EQ(f.ParamGrid->Cells(4, 1), "20");
-              EXPECT_EQ(EditFromSensorDB, 0);
-              S::Click(*f.ExtIzmEdBtn); // OK without a change: nothing moves
-              EXPECT_EQ(f.ParamGrid->Cells(3, 2), "-50");
-              S::Choose(*f.DIzmObjCBox, 1);
-              EXPECT_FALSE(f.ExtIzmEdBtn->Enabled()) << "pressure has no extra units";
-              S::Click(*f.OkBtn);
-          })
-        .Form("zExtEdCalcForm", [](ui::TForm& w) {
-            EXPECT_EQ(w.Caption(), cp1251("Единицы эквивалента"));
-            auto& g = *dynamic_cast<ui::StringGrid*>(w.FindComponent("StringGrid1"));
-            EXPECT_EQ(g.Cells(1, 1), "4");
-            EXPECT_EQ(g.Cells(2, 2), "0.02");
-            S::TypeIntoCell(g, 1, 2, "0.005");
-            S::Click(*dynamic_cast<ui::Button*>(w.FindComponent("BitBtn2")));
+    script
+        .Form<TzLParamsForm>([](TzLParamsForm& f) {
+            EXPECT_TRUE(f.ExtEqvEdBtn->Enabled());
+            EXPECT_TRUE(f.ExtIzmEdBtn->Enabled());
+            S::Click(*f.ExtEqvEdBtn);
+            EXPECT_EQ(f.ParamGrid->Cells(3, 1), "5");
+            EXPECT_EQ(f.ParamGrid->Cells(4, 1), "20");
+            EXPECT_EQ(EditFromSensorDB, 0);
+            S::Click(*f.ExtIzmEdBtn); // OK without a change: nothing moves
+            EXPECT_EQ(f.ParamGrid->Cells(3, 2), "-50");
+            S::Choose(*f.DIzmObjCBox, 1);
+            EXPECT_FALSE(f.ExtIzmEdBtn->Enabled()) << "pressure has no extra units";
+            S::Click(*f.OkBtn);
         })
+        .Form("zExtEdCalcForm",
+              [](ui::TForm& w) {
+                  EXPECT_EQ(w.Caption(), cp1251("Единицы эквивалента"));
+                  auto& g = *dynamic_cast<ui::StringGrid*>(w.FindComponent("StringGrid1"));
+                  EXPECT_EQ(g.Cells(1, 1), "4");
+                  EXPECT_EQ(g.Cells(2, 2), "0.02");
+                  S::TypeIntoCell(g, 1, 2, "0.005");
+                  S::Click(*dynamic_cast<ui::Button*>(w.FindComponent("BitBtn2")));
+              })
         .Form("zExtEdCalcForm", [](ui::TForm& w) {
             EXPECT_EQ(w.Caption(), cp1251("Единицы объекта измерения"));
             S::Click(*dynamic_cast<ui::Button*>(w.FindComponent("BitBtn2")));
@@ -643,14 +629,14 @@ TEST_F(LParamsTest, ExtraUnitsConvertARangeIntoBaseUnits)
     EXPECT_EQ(got.FromSensorDB, 0);
 }
 
-TEST_F(LParamsTest, ARangeThatDoesNotReadStopsTheExtraUnitsButton)
-{
-    script.Form<TzLParamsForm>([](TzLParamsForm& f) {
-              S::TypeIntoCell(*f.ParamGrid, 3, 2, "-");
-              S::Click(*f.ExtIzmEdBtn); // the conversion error is shown, no dialog opens
-              EXPECT_EQ(f.ModalResult(), ui::mrNone);
-              S::Click(*f.BitBtn1);
-          })
+TEST_F(LParamsTest, ARangeThatDoesNotReadStopsTheExtraUnitsButton) {
+    script
+        .Form<TzLParamsForm>([](TzLParamsForm& f) {
+            S::TypeIntoCell(*f.ParamGrid, 3, 2, "-");
+            S::Click(*f.ExtIzmEdBtn); // the conversion error is shown, no dialog opens
+            EXPECT_EQ(f.ModalResult(), ui::mrNone);
+            S::Click(*f.BitBtn1);
+        })
         .Box(rtl::IdOk);
     Call(Channel());
     ASSERT_EQ(script.Boxes().size(), 1u);
@@ -659,8 +645,7 @@ TEST_F(LParamsTest, ARangeThatDoesNotReadStopsTheExtraUnitsButton)
 
 // ---- icons ----------------------------------------------------------------
 
-TEST_F(LParamsTest, IconsComeFromTheOwnersImageListsByReference)
-{
+TEST_F(LParamsTest, IconsComeFromTheOwnersImageListsByReference) {
     MeasObjectTable[2].FRAMES_OUT = {"1-4", "zz", "9-1", "1-99", "2-2"};
     const auto colourOf = [this](int i) {
         ui::Bitmap b;
@@ -683,8 +668,7 @@ TEST_F(LParamsTest, IconsComeFromTheOwnersImageListsByReference)
     EXPECT_EQ(GetFixedText(got.IconRef), "1-4");
 }
 
-TEST_F(LParamsTest, TheChosenIconIsStoredAndAnotherObjectStartsAgainAtItsFirst)
-{
+TEST_F(LParamsTest, TheChosenIconIsStoredAndAnotherObjectStartsAgainAtItsFirst) {
     struct Case {
         const char* what;
         int object; // -1: keep
@@ -712,8 +696,7 @@ TEST_F(LParamsTest, TheChosenIconIsStoredAndAnotherObjectStartsAgainAtItsFirst)
     }
 }
 
-TEST_F(LParamsTest, AStoredIconThatIsNoLongerAllowedOpensOnTheFirstWithEmptyLines)
-{
+TEST_F(LParamsTest, AStoredIconThatIsNoLongerAllowedOpensOnTheFirstWithEmptyLines) {
     TavChannel c = Defined(Channel(0, 3, 10)); // FRAMES_OUT holds 2-0 and 2-1, not 1-1
     const TavChannel got = Run(c, [](TzLParamsForm& f) {
         EXPECT_EQ(EditIconIndex, 0);
@@ -725,8 +708,7 @@ TEST_F(LParamsTest, AStoredIconThatIsNoLongerAllowedOpensOnTheFirstWithEmptyLine
     EXPECT_EQ(GetFixedText(got.cov_rem), "");
 }
 
-TEST_F(LParamsTest, WithoutAnEntryToStoreTheOldReferenceStays)
-{
+TEST_F(LParamsTest, WithoutAnEntryToStoreTheOldReferenceStays) {
     // Too long for the field: a cut reference would name another icon.
     MeasObjectTable[0].FRAMES_IN = {"10-12", "1-1"};
     EXPECT_EQ(GetFixedText(Run(Channel(0, 2, 10), nullptr).IconRef), "0-0");
@@ -742,8 +724,7 @@ TEST_F(LParamsTest, WithoutAnEntryToStoreTheOldReferenceStays)
     EXPECT_EQ(GetFixedText(got.IconRef), "1-1");
 }
 
-TEST_F(LParamsTest, TheIconListIsSizedToItsIcons)
-{
+TEST_F(LParamsTest, TheIconListIsSizedToItsIcons) {
     MeasObjectTable[0].FRAMES_OUT = {"2-0", "2-1", "2-2"};
     struct Case {
         int object;
@@ -762,8 +743,7 @@ TEST_F(LParamsTest, TheIconListIsSizedToItsIcons)
 
 // ---- description lines and preview -----------------------------------------
 
-TEST_F(LParamsTest, DescriptionLinesStopAtTheirVisibleLimit)
-{
+TEST_F(LParamsTest, DescriptionLinesStopAtTheirVisibleLimit) {
     struct Case {
         int line;
         int limit;
@@ -777,7 +757,7 @@ TEST_F(LParamsTest, DescriptionLinesStopAtTheirVisibleLimit)
             S::Key(e, ui::VK_BACK);
             EXPECT_EQ(e.Text().size(), std::size_t(k.limit) - 1);
         });
-        const rtl::AnsiString stored = k.line == 1 ? GetFixedText(got.cov_nm)
+        const rtl::AnsiString stored = k.line == 1   ? GetFixedText(got.cov_nm)
                                        : k.line == 2 ? GetFixedText(got.cov_ed)
                                                      : GetFixedText(got.cov_rem);
         EXPECT_EQ(stored, std::string(std::size_t(k.limit) - 1, 'w'));
@@ -793,8 +773,7 @@ TEST_F(LParamsTest, DescriptionLinesStopAtTheirVisibleLimit)
     EXPECT_EQ(GetFixedText(got.cov_ed), std::string(10, 'e'));
 }
 
-TEST_F(LParamsTest, CtrlIInsertsTheSymbolPickedAtTheCaret)
-{
+TEST_F(LParamsTest, CtrlIInsertsTheSymbolPickedAtTheCaret) {
     const auto pick = [](int row) {
         return [row](TzSpecSymbForm& p) {
             if (row > 0) S::SelectCell(*p.StringGrid1, 0, row);
@@ -802,29 +781,30 @@ TEST_F(LParamsTest, CtrlIInsertsTheSymbolPickedAtTheCaret)
         };
     };
     ui::TForm* dialog = nullptr;
-    script.Form<TzLParamsForm>([&](TzLParamsForm& f) {
-              dialog = &f;
-              S::TypeText(*f.Line1Edit, "ab");
-              S::Key(*f.Line1Edit, ui::VK_LEFT);
-              S::Key(*f.Line1Edit, 'I', ui::ssCtrl);
-              EXPECT_EQ(f.Line1Edit->Text(), "a^bb");
-              S::Key(*f.Line1Edit, 'I', ui::ssCtrl | ui::ssShift);
-              EXPECT_EQ(f.Line1Edit->Text(), "a^b^ab");
-              // Cancel while text is selected removes the selection.
-              f.Line1Edit->SetSelStart(0);
-              f.Line1Edit->SetSelLength(1);
-              S::Key(*f.Line1Edit, 'I', ui::ssCtrl);
-              EXPECT_EQ(f.Line1Edit->Text(), "^b^ab");
-              // A full line opens the picker but takes nothing.
-              f.Line2Edit->SetText("12345");
-              S::Key(*f.Line2Edit, 'I', ui::ssCtrl);
-              EXPECT_EQ(f.Line2Edit->Text(), "12345");
-              int pickers = 0;
-              for (int i = 0; i < f.ComponentCount(); ++i)
-                  pickers += dynamic_cast<TzSpecSymbForm*>(f.Components(i)) != nullptr;
-              EXPECT_EQ(pickers, 4) << "each picker stays, hidden, with the dialog";
-              S::Click(*f.OkBtn);
-          })
+    script
+        .Form<TzLParamsForm>([&](TzLParamsForm& f) {
+            dialog = &f;
+            S::TypeText(*f.Line1Edit, "ab");
+            S::Key(*f.Line1Edit, ui::VK_LEFT);
+            S::Key(*f.Line1Edit, 'I', ui::ssCtrl);
+            EXPECT_EQ(f.Line1Edit->Text(), "a^bb");
+            S::Key(*f.Line1Edit, 'I', ui::ssCtrl | ui::ssShift);
+            EXPECT_EQ(f.Line1Edit->Text(), "a^b^ab");
+            // Cancel while text is selected removes the selection.
+            f.Line1Edit->SetSelStart(0);
+            f.Line1Edit->SetSelLength(1);
+            S::Key(*f.Line1Edit, 'I', ui::ssCtrl);
+            EXPECT_EQ(f.Line1Edit->Text(), "^b^ab");
+            // A full line opens the picker but takes nothing.
+            f.Line2Edit->SetText("12345");
+            S::Key(*f.Line2Edit, 'I', ui::ssCtrl);
+            EXPECT_EQ(f.Line2Edit->Text(), "12345");
+            int pickers = 0;
+            for (int i = 0; i < f.ComponentCount(); ++i)
+                pickers += dynamic_cast<TzSpecSymbForm*>(f.Components(i)) != nullptr;
+            EXPECT_EQ(pickers, 4) << "each picker stays, hidden, with the dialog";
+            S::Click(*f.OkBtn);
+        })
         .Form<TzSpecSymbForm>(pick(2))
         .Form<TzSpecSymbForm>(pick(0))
         .Form<TzSpecSymbForm>(pick(-1))
@@ -833,8 +813,7 @@ TEST_F(LParamsTest, CtrlIInsertsTheSymbolPickedAtTheCaret)
     EXPECT_EQ(GetFixedText(got.cov_nm), "^b^ab") << "special symbols keep their prefix";
 }
 
-TEST_F(LParamsTest, ThePreviewPaintsTheIconAndTheThreeLines)
-{
+TEST_F(LParamsTest, ThePreviewPaintsTheIconAndTheThreeLines) {
     Run(Channel(0, 2, 10), [](TzLParamsForm& f) {
         EXPECT_EQ(f.PicPanel->Height(), 5 * 23 + 46 + 10);
         S::TypeText(*f.Line3Edit, "r");
@@ -861,8 +840,7 @@ TEST_F(LParamsTest, ThePreviewPaintsTheIconAndTheThreeLines)
     });
 }
 
-TEST_F(LParamsTest, LargeFontsWidenTheGridAndNudgeTheBoxAndButtons)
-{
+TEST_F(LParamsTest, LargeFontsWidenTheGridAndNudgeTheBoxAndButtons) {
     UiScaleFactor = HeaderConstants().LargeFontScale;
     Run(Channel(), [](TzLParamsForm& f) {
         const int widths[] = {111, 144, 96, 95, 93};
@@ -875,13 +853,13 @@ TEST_F(LParamsTest, LargeFontsWidenTheGridAndNudgeTheBoxAndButtons)
         EXPECT_EQ(f.ExtEqvEdBtn->Top(), 51);
         EXPECT_EQ(f.ExtIzmEdBtn->Left(), 343);
         EXPECT_EQ(f.ExtIzmEdBtn->Top(), 78);
-        EXPECT_EQ(f.PicPanel->Height(), static_cast<int>(5 * 23 + 46 * HeaderConstants().LargeFontScale + 10));
+        EXPECT_EQ(f.PicPanel->Height(),
+                  static_cast<int>(5 * 23 + 46 * HeaderConstants().LargeFontScale + 10));
     });
 }
 
 // A picture of the dialog with real fonts, for people to look at.
-TEST_F(LParamsTest, Snapshot)
-{
+TEST_F(LParamsTest, Snapshot) {
     ui::testing::Environment real{96};
     std::string path;
     Run(Defined(Channel(0, 2, 10)), [&](TzLParamsForm& f) {

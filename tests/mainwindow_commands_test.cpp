@@ -35,15 +35,21 @@ namespace S = ui::testing::Simulate;
 namespace fs = std::filesystem;
 using rtl::cp1251;
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
-template <std::size_t N> std::string Text(const char (&field)[N]) { return GetFixedText(field); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
+template <std::size_t N> std::string Text(const char (&field)[N]) {
+    return GetFixedText(field);
+}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ui::Color CellColour(int r, int c) { return ui::RGB(20 + 20 * r, 20 + 20 * c, 200); }
+ui::Color CellColour(int r, int c) {
+    return ui::RGB(20 + 20 * r, 20 + 20 * c, 200);
+}
 
 // An icon bitmap of 10 x 10 cells of 24 pixels, each in its own colour.
 std::string WriteIconBitmap(const rtl::testing::TempDir& dir) {
@@ -102,10 +108,12 @@ std::vector<TavChannel> SmallTable() {
     return t;
 }
 
-bool SameBytes(const TavChannel& a, const TavChannel& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const TavChannel& a, const TavChannel& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class MainWindowCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         exe = dir.Write("tavhost", "");
@@ -254,10 +262,10 @@ TEST_F(MainWindowCommands, OpenLoadsTheChosenProjectAndShowsIt) {
 struct Answer {
     const char* name;
     int answer;
-    const char* path;                 // ProjectPath before: "" none, "ok", "bad"
-    std::optional<const char*> file;  // the Save As dialog's answer, when it comes
-    bool saved;                       // a project file was written
-    bool goesOn;                      // the command clears / closes
+    const char* path;                // ProjectPath before: "" none, "ok", "bad"
+    std::optional<const char*> file; // the Save As dialog's answer, when it comes
+    bool saved;                      // a project file was written
+    bool goesOn;                     // the command clears / closes
 };
 
 TEST_F(MainWindowCommands, NewAsksFirstThenClearsEveryDescription) {
@@ -272,8 +280,9 @@ TEST_F(MainWindowCommands, NewAsksFirstThenClearsEveryDescription) {
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.name);
         ChannelTable = SmallTable();
-        const std::string path = a.path == std::string("ok") ? dir.File("p._cl")
-                                 : a.path == std::string("bad") ? Unwritable() : "";
+        const std::string path = a.path == std::string("ok")    ? dir.File("p._cl")
+                                 : a.path == std::string("bad") ? Unwritable()
+                                                                : "";
         ProjectPath = path;
         fs::remove(dir.File("p._cl"));
         fs::remove(dir.File("named._lc"));
@@ -305,7 +314,8 @@ TEST_F(MainWindowCommands, NewAsksFirstThenClearsEveryDescription) {
         EXPECT_EQ(c.Defined, 0);
         EXPECT_EQ(c.ProcessingType, 0);
         EXPECT_EQ(Text(c.IconRef), "0-0");
-        for (std::string s : {Text(c.cov_nm), Text(c.cov_ed), Text(c.cov_rem), Text(c.SensorName)}) EXPECT_EQ(s, "");
+        for (std::string s : {Text(c.cov_nm), Text(c.cov_ed), Text(c.cov_rem), Text(c.SensorName)})
+            EXPECT_EQ(s, "");
         // Ranges, object and unit stay; so does the direct channel.
         EXPECT_EQ(c.c_Fmax, 20);
         EXPECT_EQ(c.c_k0, 1.5);
@@ -335,7 +345,9 @@ TEST_F(MainWindowCommands, ExitAsksOnlyAboutAChangedProject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a.name);
-        ProjectPath = c.a.path == std::string("ok") ? dir.File("p._cl") : c.a.path == std::string("bad") ? Unwritable() : "";
+        ProjectPath = c.a.path == std::string("ok")    ? dir.File("p._cl")
+                      : c.a.path == std::string("bad") ? Unwritable()
+                                                       : "";
         fs::remove(dir.File("p._cl"));
         f.reset(new TzMainForm(nullptr));
         bool closed = false;
@@ -396,7 +408,8 @@ TEST_F(MainWindowCommands, TheSensorDatabaseItemBrowsesAndChangesNothing) {
     ASSERT_TRUE(S::ChooseMenu(*w.DatchikDBMBtn));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(script.Finished());
-    for (int i = 0; i < kRows; ++i) EXPECT_TRUE(SameBytes(ChannelTable[i], SmallTable()[i])) << i;
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_TRUE(SameBytes(ChannelTable[i], SmallTable()[i])) << i;
     EXPECT_EQ(ProjectModified, 0);
 }
 
@@ -496,7 +509,8 @@ TEST_F(MainWindowCommands, TheSpecialObjectsIconsGoToTheDialogInListOrder) {
             if (c.colours[i] != 0) {
                 EXPECT_EQ(seen.icons[i].Pixel(10, 10), c.colours[i]) << i;
             } else {
-                EXPECT_NE(seen.icons[i].Pixel(10, 10), CellColour(0, 1)) << "a reference naming no icon is blank";
+                EXPECT_NE(seen.icons[i].Pixel(10, 10), CellColour(0, 1))
+                    << "a reference naming no icon is blank";
             }
         }
         EXPECT_NE(seen.caption.find("№ " + std::to_string(c.row + 1)), std::string::npos) << seen.caption;
@@ -548,7 +562,7 @@ TEST_F(MainWindowCommands, AChannelWithoutAllowedIconsIsNotEdited) {
 // ---- the direct mode of _ChCfgMainForm ---------------------------------------
 
 class DirectMode : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         const std::string demo = std::string(TAV_SOURCE_DIR) + "/examples/demo";
@@ -613,9 +627,8 @@ TEST_F(DirectMode, ItEditsChannelNPlusTwoAndSavesOnlyAChange) {
     // Cancel: nothing is written.
     std::ofstream(project, std::ios::binary | std::ios::app) << '!';
     const std::string edited = ReadBytes(project);
-    script.Form("zLParamsForm", [](ui::TForm& form) {
-        ASSERT_TRUE(S::Click(*dynamic_cast<TzLParamsForm&>(form).BitBtn1));
-    });
+    script.Form("zLParamsForm",
+                [](ui::TForm& form) { ASSERT_TRUE(S::Click(*dynamic_cast<TzLParamsForm&>(form).BitBtn1)); });
     EXPECT_EQ(Run(">5", project), 1);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(ReadBytes(project), edited);

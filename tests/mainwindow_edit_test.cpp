@@ -26,19 +26,23 @@ namespace T = ui::testing;
 namespace S = ui::testing::Simulate;
 using rtl::cp1251;
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
-template <std::size_t N> std::string Text(const char (&field)[N]) { return GetFixedText(field); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
+template <std::size_t N> std::string Text(const char (&field)[N]) {
+    return GetFixedText(field);
+}
 
 // Row positions of the table below.
 enum Row {
-    kDefined,      // Ui, defined, icon 1-5, from the sensor database
-    kUndefined,    // Ui, nothing set
-    kInOut,        // UIo, a current input that can be an output
-    kDChosen,      // fD, the D side of an F/D channel: bound to the special object
-    kDir,          // -U, a direct channel
-    kSpecial,      // DI, defined, bound to the special object
-    kSpecial2,     // DI, another defined one
-    kLowerCase,    // ui, defined: the name differs from Ui in letter case only
+    kDefined,   // Ui, defined, icon 1-5, from the sensor database
+    kUndefined, // Ui, nothing set
+    kInOut,     // UIo, a current input that can be an output
+    kDChosen,   // fD, the D side of an F/D channel: bound to the special object
+    kDir,       // -U, a direct channel
+    kSpecial,   // DI, defined, bound to the special object
+    kSpecial2,  // DI, another defined one
+    kLowerCase, // ui, defined: the name differs from Ui in letter case only
     kRows
 };
 
@@ -101,10 +105,12 @@ std::vector<TavChannel> SmallTable() {
     return t;
 }
 
-bool SameBytes(const TavChannel& a, const TavChannel& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const TavChannel& a, const TavChannel& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class MainWindowEdit : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         EqvInfo current, frequency, frequency2;
@@ -172,7 +178,8 @@ TEST_F(MainWindowEdit, TheTypeBoxShowsEachRowsTypeAndLeavingTheRowStoresIt) {
     EXPECT_EQ(item1(), "Измерение");
     EXPECT_EQ(box.ItemIndex(), 1);
     ASSERT_TRUE(S::SelectRow(*w.ListView1, kDefined));
-    EXPECT_EQ(ChannelTable[kUndefined].ProcessingType, 0) << "a row without an icon keeps type 0 whatever the box shows";
+    EXPECT_EQ(ChannelTable[kUndefined].ProcessingType, 0)
+        << "a row without an icon keeps type 0 whatever the box shows";
 
     // The box's index goes back into the row that is left.
     box.SetItemIndex(0);
@@ -276,8 +283,8 @@ TEST_F(MainWindowEdit, TheFDChoiceTakesTheEquivalentOfTheNewName) {
 TEST_F(MainWindowEdit, ThePopUpOffersWhatTheSelectedChannelAllows) {
     struct Case {
         const char* name;
-        int row;             // -1: no row selected
-        bool copied;         // the defined Ui channel is on the clipboard
+        int row;     // -1: no row selected
+        bool copied; // the defined Ui channel is on the clipboard
         bool copy, paste, clear;
     };
     const Case cases[] = {
@@ -294,15 +301,18 @@ TEST_F(MainWindowEdit, ThePopUpOffersWhatTheSelectedChannelAllows) {
         TzMainForm& w = Open();
         if (c.copied) w.pmCopyChClick(w.pmCopyCh);
         ASSERT_EQ(ChannelClipboardFilled, c.copied ? 1 : 0);
-        if (c.row >= 0) ASSERT_TRUE(S::SelectRow(*w.ListView1, c.row));
-        else w.ListView1->SetItemIndex(-1);
+        if (c.row >= 0)
+            ASSERT_TRUE(S::SelectRow(*w.ListView1, c.row));
+        else
+            w.ListView1->SetItemIndex(-1);
         w.CopyPopupMenuPopup(w.CopyPopupMenu);
         EXPECT_EQ(w.pmCopyCh->Enabled(), c.copy);
         EXPECT_EQ(w.pmInsertCh->Enabled(), c.paste);
         EXPECT_EQ(w.pmClearCh->Enabled(), c.clear);
         if (c.row < 0) {
             // Nothing runs without a channel.
-            for (ui::MenuItem* item : {w.pmCopyCh, w.pmInsertCh, w.pmClearCh}) item->Click();
+            for (ui::MenuItem* item : {w.pmCopyCh, w.pmInsertCh, w.pmClearCh})
+                item->Click();
             EXPECT_EQ(ProjectModified, 0);
         }
     }
@@ -353,7 +363,8 @@ TEST_F(MainWindowEdit, PasteDoesNothingWhereTheNameOrTypeForbidsIt) {
         ASSERT_TRUE(S::SelectRow(*w.ListView1, c.target));
         const std::vector<TavChannel> before = ChannelTable;
         w.pmInsertChClick(w.pmInsertCh);
-        for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(SameBytes(before[i], ChannelTable[i])) << i;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(SameBytes(before[i], ChannelTable[i])) << i;
         EXPECT_EQ(ProjectModified, 0);
     }
     // A direct channel of the same name cannot be pasted onto either.
@@ -400,9 +411,11 @@ TEST_F(MainWindowEdit, ClearEmptiesTheLogicalPartOfAFocusedDefinedChannel) {
     EXPECT_EQ(c.Defined, 0);
     EXPECT_EQ(c.ProcessingType, 0);
     EXPECT_EQ(Text(c.IconRef), "0-0");
-    for (std::string s : {Text(c.cov_nm), Text(c.cov_ed), Text(c.cov_rem), Text(c.MeasUnitText), Text(c.SensorName)})
+    for (std::string s :
+         {Text(c.cov_nm), Text(c.cov_ed), Text(c.cov_rem), Text(c.MeasUnitText), Text(c.SensorName)})
         EXPECT_EQ(s, "");
-    for (double v : {c.c_Fmin, c.c_Fmax, c.c_Lmin, c.c_Lmax, c.c_k0}) EXPECT_EQ(v, 0.0);
+    for (double v : {c.c_Fmin, c.c_Fmax, c.c_Lmin, c.c_Lmax, c.c_k0})
+        EXPECT_EQ(v, 0.0);
     EXPECT_EQ(c.MeasObjectId, 7) << "the first measured object";
     EXPECT_EQ(c.FromSensorDB, 0);
     EXPECT_EQ(Text(c.GR_NAME), Text(before.GR_NAME));
@@ -436,7 +449,7 @@ TEST_F(MainWindowEdit, ClearingAChannelOfTheSpecialObjectKeepsItsValues) {
 TEST_F(MainWindowEdit, KeysCopyPasteAndClearByTheirRules) {
     struct Case {
         const char* name;
-        Row copyFrom;      // copied first through the menu
+        Row copyFrom; // copied first through the menu
         Row target;
         ui::Word key;
         ui::ShiftState shift;
@@ -455,9 +468,10 @@ TEST_F(MainWindowEdit, KeysCopyPasteAndClearByTheirRules) {
         {"Ctrl+Delete", kDefined, kInOut, ui::VK_DELETE, ui::ssCtrl, false, false, true},
         // Ctrl+Shift+Insert: the copy rule comes first when the channel is
         // defined; on an undefined one the paste rule takes the keys.
-        {"Ctrl+Shift+Insert, defined", kDefined, kInOut, ui::VK_INSERT, ui::ssCtrl | ui::ssShift, true, false, false},
-        {"Ctrl+Shift+Insert, undefined", kDefined, kUndefined, ui::VK_INSERT, ui::ssCtrl | ui::ssShift, false, true,
+        {"Ctrl+Shift+Insert, defined", kDefined, kInOut, ui::VK_INSERT, ui::ssCtrl | ui::ssShift, true, false,
          false},
+        {"Ctrl+Shift+Insert, undefined", kDefined, kUndefined, ui::VK_INSERT, ui::ssCtrl | ui::ssShift, false,
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,7 +483,8 @@ TEST_F(MainWindowEdit, KeysCopyPasteAndClearByTheirRules) {
         ASSERT_TRUE(S::Key(*w.ListView1, c.key, c.shift));
         const TavChannel& now = ChannelTable[c.target];
         EXPECT_EQ(SameBytes(ChannelClipboard, target), c.copied);
-        EXPECT_EQ(c.pasted, Text(now.cov_nm) == Text(ChannelTable[c.copyFrom].cov_nm) && !SameBytes(now, target));
+        EXPECT_EQ(c.pasted,
+                  Text(now.cov_nm) == Text(ChannelTable[c.copyFrom].cov_nm) && !SameBytes(now, target));
         EXPECT_EQ(c.cleared, now.Defined == 0 && target.Defined == 1);
         EXPECT_EQ(ProjectModified, c.pasted || c.cleared ? 1 : 0);
     }
@@ -546,7 +561,8 @@ TEST_F(MainWindowEdit, OnlyRealChangesMarkTheProjectModified) {
         {"priority table box", [](TzMainForm& w) { ASSERT_TRUE(S::Click(*w.UsedReqOrdCBox)); }, 1},
         {"poll order accepted", pollOrder(true), 1},
         {"poll order cancelled", pollOrder(false), 0},
-        {"copy", [](TzMainForm& w) { ASSERT_TRUE(S::PopupRow(*w.ListView1, kDefined, cp1251("Копировать"))); }, 0},
+        {"copy",
+         [](TzMainForm& w) { ASSERT_TRUE(S::PopupRow(*w.ListView1, kDefined, cp1251("Копировать"))); }, 0},
         {"selecting rows", [](TzMainForm& w) { ASSERT_TRUE(S::SelectRow(*w.ListView1, kInOut)); }, 0},
         {"processing type", [](TzMainForm& w) { ASSERT_TRUE(S::Choose(*w.TypeObrComboBox, 0)); }, 0},
         {"in/out choice",

@@ -35,7 +35,9 @@ using ui::Rect;
 const std::string kDemo = std::string(TAV_SOURCE_DIR) + "/examples/demo";
 const std::string kDemoConfig = kDemo + "/config/";
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
 
 // Where the programs and libraries of this build are; snapshots go beside it.
 std::string BinDir() {
@@ -46,7 +48,7 @@ std::string BinDir() {
 // Every test starts from a freshly loaded library, with a modal script that
 // fails on any box or window nobody expects.
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         setenv("TAVDEMO", kDemo.c_str(), 1);
@@ -58,7 +60,8 @@ protected:
         ui::app().SetTitle(rtl::ApplicationTitle());
     }
     void Use(int ppi, bool fixedMetrics) {
-        env = std::make_unique<T::Environment>(ppi, fixedMetrics ? std::make_shared<T::FixedMetrics>(23, 7) : nullptr);
+        env = std::make_unique<T::Environment>(ppi, fixedMetrics ? std::make_shared<T::FixedMetrics>(23, 7)
+                                                                 : nullptr);
     }
     void LoadDemo() {
         IniPath = kDemoConfig + "tavdemo.ini";
@@ -154,11 +157,16 @@ TEST_F(MainWindow, EveryComponentCarriesItsDesignedText) {
         ui::Component* c = f->FindComponent(n.name);
         ASSERT_TRUE(c) << n.name;
         std::string caption;
-        if (auto* p = dynamic_cast<ui::Panel*>(c)) caption = p->Caption();
-        else if (auto* b = dynamic_cast<ui::CheckBox*>(c)) caption = b->Caption();
-        else if (auto* b = dynamic_cast<ui::Button*>(c)) caption = b->Caption();
-        else if (auto* l = dynamic_cast<ui::Label*>(c)) caption = l->Caption();
-        else if (auto* m = dynamic_cast<ui::MenuItem*>(c)) caption = m->Caption();
+        if (auto* p = dynamic_cast<ui::Panel*>(c))
+            caption = p->Caption();
+        else if (auto* b = dynamic_cast<ui::CheckBox*>(c))
+            caption = b->Caption();
+        else if (auto* b = dynamic_cast<ui::Button*>(c))
+            caption = b->Caption();
+        else if (auto* l = dynamic_cast<ui::Label*>(c))
+            caption = l->Caption();
+        else if (auto* m = dynamic_cast<ui::MenuItem*>(c))
+            caption = m->Caption();
         EXPECT_EQ(Utf8(caption), n.caption) << n.name;
     }
     EXPECT_EQ(f->MainMenu1->Items()->Count(), 4);
@@ -170,7 +178,8 @@ TEST_F(MainWindow, EveryComponentCarriesItsDesignedText) {
 
     const auto items = [](const ui::ComboBox* box) {
         std::vector<std::string> out;
-        for (const auto& s : box->Items().Strings()) out.push_back(Utf8(s));
+        for (const auto& s : box->Items().Strings())
+            out.push_back(Utf8(s));
         return out;
     };
     EXPECT_EQ(items(f->TypeObrComboBox), (std::vector<std::string>{"Не опрелен", "Измерение"}));
@@ -181,7 +190,8 @@ TEST_F(MainWindow, EveryComponentCarriesItsDesignedText) {
 
     const int widths[] = {0, 33, 58, 79, 75, 70, 105, 193, 79, 79, 79, 92, 1};
     ASSERT_EQ(f->ListView1->Columns().Count(), 13);
-    for (int k = 0; k < 13; ++k) EXPECT_EQ(f->ListView1->Columns()[k]->Width(), widths[k]) << "column " << k;
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(f->ListView1->Columns()[k]->Width(), widths[k]) << "column " << k;
     f->ListView1->Columns()[12]->SetWidth(40);
     EXPECT_EQ(f->ListView1->Columns()[12]->Width(), 1) << "the last column stays 1 wide";
 
@@ -255,7 +265,8 @@ TEST_F(MainWindow, RowsGrowByTheLargeFontScaleOnlyAboveEightHundredTenPixels) {
         int ppi, width;
         bool large;
     };
-    for (const Case c : {Case{96, 786, false}, Case{99, 810, false}, Case{100, 819, true}, Case{120, 981, true}}) {
+    for (const Case c :
+         {Case{96, 786, false}, Case{99, 810, false}, Case{100, 819, true}, Case{120, 981, true}}) {
         Use(c.ppi, true);
         auto f = NewWindow();
         ASSERT_EQ(f->Width(), c.width) << c.ppi;
@@ -311,7 +322,9 @@ TEST_F(MainWindow, OnlyTheExactTitleChannelIsTheStandAloneTestRun) {
 
 // ---- icon lists --------------------------------------------------------------
 
-ui::Color CellColour(int r, int c) { return ui::RGB(20 + 20 * r, 20 + 20 * c, 200); }
+ui::Color CellColour(int r, int c) {
+    return ui::RGB(20 + 20 * r, 20 + 20 * c, 200);
+}
 
 // A bitmap of 24-pixel cells, each in its own colour, with its first pixel
 // red, its last used pixel (22, 22) green and its 24th column and row black.
@@ -343,8 +356,8 @@ TEST_F(MainWindow, IconListsDoubleEachCellAndNumberThemTenRowsPlusColumn) {
     Use(96, true);
     rtl::testing::TempDir dir;
     const std::string bad = dir.Write("broken.bmp", "this is no bitmap");
-    BmpFileList = std::make_unique<rtl::StringList>(rtl::StringList{
-        WriteIconBitmap(dir, "icons.bmp", 240), bad, WriteIconBitmap(dir, "small.bmp", 100)});
+    BmpFileList = std::make_unique<rtl::StringList>(
+        rtl::StringList{WriteIconBitmap(dir, "icons.bmp", 240), bad, WriteIconBitmap(dir, "small.bmp", 100)});
     script.Box([&](const rtl::MessageRequest& r) {
         EXPECT_NE(r.text.find(bad), std::string::npos) << "the box names the file: " << Utf8(r.text);
         EXPECT_EQ(r.icon, rtl::MsgIcon::Error);
@@ -364,8 +377,10 @@ TEST_F(MainWindow, IconListsDoubleEachCellAndNumberThemTenRowsPlusColumn) {
         const ui::Bitmap icon = Icon(*f, 1, 10 * r + c);
         ASSERT_EQ(icon.Width(), 46);
         const std::string at = "cell " + std::to_string(r) + "," + std::to_string(c);
-        for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ(icon.Pixel(x, y), ui::clRed) << at;
-        for (auto [x, y] : {std::pair{44, 44}, {45, 45}, {44, 45}}) EXPECT_EQ(icon.Pixel(x, y), ui::clLime) << at;
+        for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+            EXPECT_EQ(icon.Pixel(x, y), ui::clRed) << at;
+        for (auto [x, y] : {std::pair{44, 44}, {45, 45}, {44, 45}})
+            EXPECT_EQ(icon.Pixel(x, y), ui::clLime) << at;
         // The pixels next to the doubled corners, and the last column and row
         // (the 24th of the cell is left out).
         for (auto [x, y] : {std::pair{2, 0}, {0, 2}, {43, 43}, {45, 0}, {0, 45}, {20, 45}})
@@ -388,7 +403,7 @@ TEST_F(MainWindow, IconListsDoubleEachCellAndNumberThemTenRowsPlusColumn) {
 // A small configuration held in memory: one equivalent, one measured
 // object, the special object and one icon bitmap.
 class RowDrawing : public MainWindow {
-protected:
+  protected:
     void SetUp() override {
         MainWindow::SetUp();
         Use(120, true);
@@ -404,7 +419,8 @@ protected:
         SpecialMeasObject.NAME = cp1251("Дискретный");
         SpecialMeasObject.SIGN = "D";
         SpecialMeasObject.BASE_ED = cp1251("ед.");
-        BmpFileList = std::make_unique<rtl::StringList>(rtl::StringList{WriteIconBitmap(dir, "icons.bmp", 240)});
+        BmpFileList =
+            std::make_unique<rtl::StringList>(rtl::StringList{WriteIconBitmap(dir, "icons.bmp", 240)});
         CreateScratchBitmap();
     }
 
@@ -459,7 +475,9 @@ protected:
         Picture p;
         for (const ui::CanvasOp& op : cv.Log()) {
             switch (op.kind) {
-            case ui::CanvasOp::TextOut: p.texts.emplace_back(Utf8(op.text), Point{op.rect.Left, op.rect.Top}); break;
+            case ui::CanvasOp::TextOut:
+                p.texts.emplace_back(Utf8(op.text), Point{op.rect.Left, op.rect.Top});
+                break;
             case ui::CanvasOp::Line:
                 if (op.pen.Color == ui::clSilver) p.greyLines.push_back(op.rect);
                 break;
@@ -467,8 +485,11 @@ protected:
                 if (op.brush.Color == ui::clBlack) p.blackFrames.push_back(op.rect);
                 if (op.brush.Color == ui::clRed) p.redFrames.push_back(op.rect);
                 break;
-            case ui::CanvasOp::Draw: p.icons.push_back(op.rect); break;
-            default: break;
+            case ui::CanvasOp::Draw:
+                p.icons.push_back(op.rect);
+                break;
+            default:
+                break;
             }
         }
         return p;
@@ -498,8 +519,8 @@ struct RowCase {
     std::vector<const char*> absent;
     bool descriptionFrame;
     bool redFrame;
-    int crossFrom;               // -1: not crossed out
-    std::vector<Point> icons;    // where icons are drawn
+    int crossFrom;            // -1: not crossed out
+    std::vector<Point> icons; // where icons are drawn
 };
 
 const Point kPhysicalIcon{254, 44};
@@ -507,47 +528,156 @@ const Point kDescriptionIcon{425, 26};
 
 TEST_F(RowDrawing, EachKindOfChannelRowShowsWhatItHolds) {
     const std::vector<RowCase> cases = {
-        {"defined from the sensor database", [](TavChannel&) {},
-         {{"1", 12, 55}, {"_Ui3", 42, 55}, {"-10", 118, 37}, {"10", 121, 74}, {"Ток", 195, 37}, {"мА", 198, 74},
-          {"Измерение", 321, 55}, {"Р1", 425, 3}, {"атм", 425, 72}, {"Вход 1", 425, 95}, {"4", 647, 37},
-          {"20", 643, 74}, {"0", 726, 37}, {"2.5", 719, 74}, {"1", 805, 55}, {"Давление", 866, 37},
+        {"defined from the sensor database",
+         [](TavChannel&) {},
+         {{"1", 12, 55},
+          {"_Ui3", 42, 55},
+          {"-10", 118, 37},
+          {"10", 121, 74},
+          {"Ток", 195, 37},
+          {"мА", 198, 74},
+          {"Измерение", 321, 55},
+          {"Р1", 425, 3},
+          {"атм", 425, 72},
+          {"Вход 1", 425, 95},
+          {"4", 647, 37},
+          {"20", 643, 74},
+          {"0", 726, 37},
+          {"2.5", 719, 74},
+          {"1", 805, 55},
+          {"Давление", 866, 37},
           {"МПа", 884, 74}},
-         {"послед.", "Определен"}, true, false, -1, {kPhysicalIcon, kDescriptionIcon}},
-        {"typed in, not from the database", [](TavChannel& c) { c.FromSensorDB = 0; },
-         {{"2.5", 719, 74}, {"Р1", 425, 3}}, {}, true, true, -1, {kPhysicalIcon, kDescriptionIcon}},
-        {"undefined", [](TavChannel& c) { c.Defined = 0; c.ProcessingType = 0; },
+         {"послед.", "Определен"},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"typed in, not from the database",
+         [](TavChannel& c) { c.FromSensorDB = 0; },
+         {{"2.5", 719, 74}, {"Р1", 425, 3}},
+         {},
+         true,
+         true,
+         -1,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"undefined",
+         [](TavChannel& c) {
+             c.Defined = 0;
+             c.ProcessingType = 0;
+         },
          {{"_Ui3", 42, 55}, {"-10", 118, 37}, {"Не определен", 321, 55}},
-         {"Р1", "атм", "2.5", "Давление", "МПа", "Измерение"}, false, false, 424, {kPhysicalIcon}},
-        {"DIR", [](TavChannel& c) { c.c_type = 1; c.FromSensorDB = 0; },
+         {"Р1", "атм", "2.5", "Давление", "МПа", "Измерение"},
+         false,
+         false,
+         424,
+         {kPhysicalIcon}},
+        {"DIR",
+         [](TavChannel& c) {
+             c.c_type = 1;
+             c.FromSensorDB = 0;
+         },
          {{"Р1", 425, 3}, {"атм", 425, 72}, {"Вход 1", 425, 95}, {"Измерение", 321, 55}},
-         {"2.5", "Давление", "Определен"}, false, false, 615, {kPhysicalIcon, kDescriptionIcon}},
-        {"bound to the special object", [](TavChannel& c) { c.EqvIndex = -777; c.FromSensorDB = 0; },
-         {{"0", 128, 37}, {"1", 128, 74}, {"Дискретный", 170, 37}, {"ед.", 195, 74}, {"Определен", 321, 55},
+         {"2.5", "Давление", "Определен"},
+         false,
+         false,
+         615,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"bound to the special object",
+         [](TavChannel& c) {
+             c.EqvIndex = -777;
+             c.FromSensorDB = 0;
+         },
+         {{"0", 128, 37},
+          {"1", 128, 74},
+          {"Дискретный", 170, 37},
+          {"ед.", 195, 74},
+          {"Определен", 321, 55},
           {"Р1", 425, 3}},
-         {"2.5", "Давление", "Ток", "Измерение"}, true, false, -1, {kPhysicalIcon, kDescriptionIcon}},
-        {"sequence group", [](TavChannel& c) { PutFixedText(c.GR_NAME, "s12"); },
-         {{"s123", 42, 55}, {"послед.", 36, 88}}, {}, true, false, -1, {kPhysicalIcon, kDescriptionIcon}},
-        {"sequence group, capital S", [](TavChannel& c) { PutFixedText(c.GR_NAME, "S7"); },
-         {{"S73", 42, 55}, {"послед.", 36, 88}}, {}, true, false, -1, {kPhysicalIcon, kDescriptionIcon}},
-        {"no icon chosen", [](TavChannel& c) { PutFixedText(c.IconRef, "0-0"); },
-         {{"2.5", 719, 74}}, {"Р1", "атм"}, false, false, -1, {kPhysicalIcon}},
-        {"no equivalent", [](TavChannel& c) { c.EqvIndex = -1; },
-         {{"Определен", 321, 55}, {"2.5", 719, 74}}, {"-10", "Ток", "Измерение"}, true, false, -1,
+         {"2.5", "Давление", "Ток", "Измерение"},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"sequence group",
+         [](TavChannel& c) { PutFixedText(c.GR_NAME, "s12"); },
+         {{"s123", 42, 55}, {"послед.", 36, 88}},
+         {},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"sequence group, capital S",
+         [](TavChannel& c) { PutFixedText(c.GR_NAME, "S7"); },
+         {{"S73", 42, 55}, {"послед.", 36, 88}},
+         {},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon, kDescriptionIcon}},
+        {"no icon chosen",
+         [](TavChannel& c) { PutFixedText(c.IconRef, "0-0"); },
+         {{"2.5", 719, 74}},
+         {"Р1", "атм"},
+         false,
+         false,
+         -1,
+         {kPhysicalIcon}},
+        {"no equivalent",
+         [](TavChannel& c) { c.EqvIndex = -1; },
+         {{"Определен", 321, 55}, {"2.5", 719, 74}},
+         {"-10", "Ток", "Измерение"},
+         true,
+         false,
+         -1,
          {kPhysicalIcon, kDescriptionIcon}},
         // Faults in the data: the rest of the row is drawn.
-        {"icon list 255", [](TavChannel& c) { c.FILE_N = 255; },
-         {{"_Ui3", 42, 55}, {"Р1", 425, 3}, {"2.5", 719, 74}}, {}, true, false, -1, {kDescriptionIcon}},
-        {"icon number beyond the list", [](TavChannel& c) { c.FRAME_N = 150; },
-         {{"Р1", 425, 3}, {"2.5", 719, 74}}, {}, true, false, -1, {kDescriptionIcon}},
-        {"icon list beyond the bitmaps", [](TavChannel& c) { PutFixedText(c.IconRef, "4-1"); },
-         {{"Р1", 425, 3}, {"2.5", 719, 74}}, {}, true, false, -1, {kPhysicalIcon}},
-        {"icon reference not two numbers", [](TavChannel& c) { PutFixedText(c.IconRef, "1-x"); },
-         {{"Р1", 425, 3}, {"атм", 425, 72}, {"2.5", 719, 74}}, {}, true, false, -1, {kPhysicalIcon}},
-        {"equivalent beyond the table", [](TavChannel& c) { c.EqvIndex = 5; },
-         {{"Определен", 321, 55}, {"2.5", 719, 74}}, {"-10", "Ток"}, true, false, -1,
+        {"icon list 255",
+         [](TavChannel& c) { c.FILE_N = 255; },
+         {{"_Ui3", 42, 55}, {"Р1", 425, 3}, {"2.5", 719, 74}},
+         {},
+         true,
+         false,
+         -1,
+         {kDescriptionIcon}},
+        {"icon number beyond the list",
+         [](TavChannel& c) { c.FRAME_N = 150; },
+         {{"Р1", 425, 3}, {"2.5", 719, 74}},
+         {},
+         true,
+         false,
+         -1,
+         {kDescriptionIcon}},
+        {"icon list beyond the bitmaps",
+         [](TavChannel& c) { PutFixedText(c.IconRef, "4-1"); },
+         {{"Р1", 425, 3}, {"2.5", 719, 74}},
+         {},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon}},
+        {"icon reference not two numbers",
+         [](TavChannel& c) { PutFixedText(c.IconRef, "1-x"); },
+         {{"Р1", 425, 3}, {"атм", 425, 72}, {"2.5", 719, 74}},
+         {},
+         true,
+         false,
+         -1,
+         {kPhysicalIcon}},
+        {"equivalent beyond the table",
+         [](TavChannel& c) { c.EqvIndex = 5; },
+         {{"Определен", 321, 55}, {"2.5", 719, 74}},
+         {"-10", "Ток"},
+         true,
+         false,
+         -1,
          {kPhysicalIcon, kDescriptionIcon}},
-        {"type beyond the names", [](TavChannel& c) { c.c_type = 40; },
-         {{"Измерение", 321, 55}, {"Р1", 425, 3}, {"2.5", 719, 74}}, {}, true, false, -1,
+        {"type beyond the names",
+         [](TavChannel& c) { c.c_type = 40; },
+         {{"Измерение", 321, 55}, {"Р1", 425, 3}, {"2.5", 719, 74}},
+         {},
+         true,
+         false,
+         -1,
          {kPhysicalIcon, kDescriptionIcon}},
     };
     for (const RowCase& rc : cases) {
@@ -563,7 +693,8 @@ TEST_F(RowDrawing, EachKindOfChannelRowShowsWhatItHolds) {
         const Picture p = Paint(*f);
         for (const At& a : rc.present)
             EXPECT_TRUE(p.HasTextAt(a.text, {a.x, a.y})) << a.text << " at " << a.x << "," << a.y;
-        for (const char* t : rc.absent) EXPECT_FALSE(p.HasText(t)) << t;
+        for (const char* t : rc.absent)
+            EXPECT_FALSE(p.HasText(t)) << t;
         const std::vector<Rect> none, description{{422, 3, 611, 107}}, red{{616, 3, 940, 131}};
         EXPECT_EQ(p.blackFrames, rc.descriptionFrame ? description : none);
         EXPECT_EQ(p.redFrames, rc.redFrame ? red : none);
@@ -580,7 +711,9 @@ TEST_F(RowDrawing, EachKindOfChannelRowShowsWhatItHolds) {
         EXPECT_EQ(p.greyLines[0], col3);
         EXPECT_EQ(p.greyLines[1], col4);
         const bool crossed = rc.crossFrom >= 0;
-        const auto has = [&](const Rect& r) { return std::find(p.greyLines.begin(), p.greyLines.end(), r) != p.greyLines.end(); };
+        const auto has = [&](const Rect& r) {
+            return std::find(p.greyLines.begin(), p.greyLines.end(), r) != p.greyLines.end();
+        };
         if (crossed) {
             EXPECT_TRUE(has({rc.crossFrom, 0, 940, 131}));
             EXPECT_TRUE(has({rc.crossFrom, 131, 940, 0}));
@@ -594,7 +727,8 @@ TEST_F(RowDrawing, TheWorkBitmapHoldsTheLastIconDrawn) {
     auto f = Shown();
     Paint(*f);
     ASSERT_TRUE(ScratchBitmap);
-    EXPECT_EQ(ScratchBitmap->Pixel(10, 10), CellColour(0, 5)) << "the logical icon 1-5 comes after the physical one";
+    EXPECT_EQ(ScratchBitmap->Pixel(10, 10), CellColour(0, 5))
+        << "the logical icon 1-5 comes after the physical one";
     PutFixedText(ChannelTable[0].IconRef, "0-0");
     Paint(*f);
     EXPECT_EQ(ScratchBitmap->Pixel(10, 10), CellColour(2, 3)) << "the physical icon 23";
@@ -797,14 +931,15 @@ TEST_F(MainWindow, TheExportReturnsAtOnceWhenLoadingFails) {
 // Without a display the host is told so, and nothing is loaded or shown.
 TEST(MainFormExport, WithoutADisplayItSaysSoAndFails) {
     const std::string bin = BinDir();
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TAVDEMO=" + kDemo + " '" +
-                                bin + "/tavhost' --lib '" + bin + "' mainform '" + kDemoConfig + "demo._cl' '" +
-                                kDemoConfig + "tavdemo.ini' '' '' '' 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TAVDEMO=" + kDemo +
+                                " '" + bin + "/tavhost' --lib '" + bin + "' mainform '" + kDemoConfig +
+                                "demo._cl' '" + kDemoConfig + "tavdemo.ini' '' '' '' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string out;
     char buf[512];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
     const int status = pclose(pipe);
     EXPECT_NE(out.find("needs a display"), std::string::npos) << out;
     EXPECT_NE(out.find("mainform: result -1"), std::string::npos) << out;

@@ -5,16 +5,16 @@
 // display.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/FakeSeams.h"
+#include "platform/ui/testing/Testing.h"
+#include "tavconf/mainwindow/Progress.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/testing/FakeSeams.h"
-#include "platform/ui/testing/Testing.h"
-#include "tavconf/mainwindow/Progress.h"
 
 using namespace Progress;
 namespace Simulate = ui::testing::Simulate;
@@ -24,23 +24,19 @@ namespace {
 const char* const kStopped = "Операция прервана пользователем";
 
 class ProgressTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         rtl::SetLongTimeFormat("hh:mm:ss");
         StopFlag = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         while (CurrentProgressForm())
             DoneProgress();
         StopFlag = 0;
     }
-    static TfProgress& Current()
-    {
+    static TfProgress& Current() {
         TfProgress* f = CurrentProgressForm();
-        if (!f)
-            throw std::runtime_error("no progress window is open");
+        if (!f) throw std::runtime_error("no progress window is open");
         return *f;
     }
 
@@ -50,8 +46,7 @@ protected:
     ui::testing::ModalScript script_; // answers boxes, counts pending-message runs
 };
 
-TEST_F(ProgressTest, TheBarMovesOncePerHundredthAndSleepsEachTime)
-{
+TEST_F(ProgressTest, TheBarMovesOncePerHundredthAndSleepsEachTime) {
     struct Case {
         int32_t maximum;
         int calls;
@@ -77,8 +72,7 @@ TEST_F(ProgressTest, TheBarMovesOncePerHundredthAndSleepsEachTime)
     EXPECT_EQ(seams_.SleptMs(), 100LL * seams_.SleepCount());
 }
 
-TEST_F(ProgressTest, TitleShowsTheElapsedTimeFromTheFirstMove)
-{
+TEST_F(ProgressTest, TitleShowsTheElapsedTimeFromTheFirstMove) {
     InitDualProgress("run", "part", 1000, 100);
     TfProgress& f = Current();
     EXPECT_EQ(f.Caption(), "   ");
@@ -109,8 +103,7 @@ TEST_F(ProgressTest, TitleShowsTheElapsedTimeFromTheFirstMove)
     EXPECT_EQ(f.Gauge2->Position(), 3);
 }
 
-TEST_F(ProgressTest, StopClickIsReportedByTheNextCall)
-{
+TEST_F(ProgressTest, StopClickIsReportedByTheNextCall) {
     InitProgress("run", 1000);
     TfProgress& f = Current();
     // The click is input that arrives while the third call processes messages.
@@ -140,8 +133,7 @@ TEST_F(ProgressTest, StopClickIsReportedByTheNextCall)
     EXPECT_FALSE(IncProgress(1));
 }
 
-TEST_F(ProgressTest, WhichProceduresClearTheStopFlag)
-{
+TEST_F(ProgressTest, WhichProceduresClearTheStopFlag) {
     ui::Ptr<ui::ProgressBar> bar(new ui::ProgressBar(nullptr));
     struct Case {
         const char* name;
@@ -166,8 +158,7 @@ TEST_F(ProgressTest, WhichProceduresClearTheStopFlag)
     }
 }
 
-TEST_F(ProgressTest, CheckStopFlagRestoresTheScreenCursor)
-{
+TEST_F(ProgressTest, CheckStopFlagRestoresTheScreenCursor) {
     EXPECT_FALSE(CheckStopFlag()); // no window, no stop: no box
     ui::screen().SetCursor(ui::crHourGlass);
     StopFlag = 1;
@@ -181,8 +172,7 @@ TEST_F(ProgressTest, CheckStopFlagRestoresTheScreenCursor)
     ui::screen().SetCursor(ui::crDefault);
 }
 
-TEST_F(ProgressTest, WindowsFormAStack)
-{
+TEST_F(ProgressTest, WindowsFormAStack) {
     // Nothing open: nothing happens, but the advance and set procedures
     // still process pending messages.
     EXPECT_FALSE(IncProgress(1));
@@ -219,8 +209,7 @@ TEST_F(ProgressTest, WindowsFormAStack)
     EXPECT_EQ(ui::screen().ActiveForm(), nullptr);
 }
 
-TEST_F(ProgressTest, ResetProgressOpensTheDesignedWindowCentredByTheForm)
-{
+TEST_F(ProgressTest, ResetProgressOpensTheDesignedWindowCentredByTheForm) {
     ResetProgress("reset", 40);
     TfProgress& f = Current();
     EXPECT_EQ(ProgressWindowList.size(), 1u);
@@ -244,8 +233,7 @@ TEST_F(ProgressTest, ResetProgressOpensTheDesignedWindowCentredByTheForm)
     EXPECT_EQ(f.Gauge->Max(), 80);
 }
 
-TEST_F(ProgressTest, LayoutAndPlacementOfTheFourKinds)
-{
+TEST_F(ProgressTest, LayoutAndPlacementOfTheFourKinds) {
     struct Case {
         const char* name;
         int ppi;
@@ -258,17 +246,18 @@ TEST_F(ProgressTest, LayoutAndPlacementOfTheFourKinds)
     // Gauge2 76,11 -> 61,9; eStop 57,24 -> 46,19; the client 346 x 90 -> 277 x 72.
     const Case cases[] = {
         {"InitProgress", 120, [] { InitProgress("c", 10); }, 90, true, true, true, false, 57, 54, 464, 303},
-        {"InitNonStopProgress", 120, [] { InitNonStopProgress("c", 10); }, 57, false, false, false, false, 57, 54,
-         464, 314},
-        {"InitDualProgress", 120, [] { InitDualProgress("c", "d", 10, 20); }, 134, true, true, true, true, 98, 96,
-         464, 288},
-        {"InitNonStopDualProgress", 120, [] { InitNonStopDualProgress("c", "d", 10, 20); }, 98, true, false, true,
-         true, 98, 96, 464, 300},
-        {"InitProgress at 96", 96, [] { InitProgress("c", 10); }, 72, true, true, true, false, 46, 43, 498, 309},
-        {"InitDualProgress at 96", 96, [] { InitDualProgress("c", "d", 10, 20); }, 107, true, true, true, true, 79,
-         77, 498, 297},
-        {"InitNonStopDualProgress at 96", 96, [] { InitNonStopDualProgress("c", "d", 10, 20); }, 79, true, false,
-         true, true, 79, 77, 498, 307},
+        {"InitNonStopProgress", 120, [] { InitNonStopProgress("c", 10); }, 57, false, false, false, false, 57,
+         54, 464, 314},
+        {"InitDualProgress", 120, [] { InitDualProgress("c", "d", 10, 20); }, 134, true, true, true, true, 98,
+         96, 464, 288},
+        {"InitNonStopDualProgress", 120, [] { InitNonStopDualProgress("c", "d", 10, 20); }, 98, true, false,
+         true, true, 98, 96, 464, 300},
+        {"InitProgress at 96", 96, [] { InitProgress("c", 10); }, 72, true, true, true, false, 46, 43, 498,
+         309},
+        {"InitDualProgress at 96", 96, [] { InitDualProgress("c", "d", 10, 20); }, 107, true, true, true,
+         true, 79, 77, 498, 297},
+        {"InitNonStopDualProgress at 96", 96, [] { InitNonStopDualProgress("c", "d", 10, 20); }, 79, true,
+         false, true, true, 79, 77, 498, 307},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,8 +292,7 @@ TEST_F(ProgressTest, LayoutAndPlacementOfTheFourKinds)
     ui::screen().SetSize(1280, 1024);
 }
 
-TEST_F(ProgressTest, SecondBarNeverSleeps)
-{
+TEST_F(ProgressTest, SecondBarNeverSleeps) {
     InitDualProgress("a", "b", 100, 50);
     TfProgress& f = Current();
     for (int i = 0; i < 50; ++i)
@@ -320,8 +308,7 @@ TEST_F(ProgressTest, SecondBarNeverSleeps)
     EXPECT_TRUE(f.Gauge2->Visible());
 }
 
-TEST_F(ProgressTest, CloseRequestsAreRefused)
-{
+TEST_F(ProgressTest, CloseRequestsAreRefused) {
     InitProgress("run", 10);
     TfProgress& f = Current();
     Simulate::CloseByTitleBar(f);
@@ -334,8 +321,7 @@ TEST_F(ProgressTest, CloseRequestsAreRefused)
     EXPECT_EQ(CurrentProgressForm(), nullptr);
 }
 
-TEST_F(ProgressTest, CallerOwnedBars)
-{
+TEST_F(ProgressTest, CallerOwnedBars) {
     ui::Ptr<ui::ProgressBar> bar(new ui::ProgressBar(nullptr));
     bar->SetPosition(30);
     StopFlag = 1;
@@ -369,8 +355,7 @@ TEST_F(ProgressTest, CallerOwnedBars)
 
 // Whether a display is there is read once per process, so the batch case
 // runs in a fresh process started without one.
-TEST(ProgressWithoutADisplay, KeepsTheStateButShowsNothingAndNeverSleeps)
-{
+TEST(ProgressWithoutADisplay, KeepsTheStateButShowsNothingAndNeverSleeps) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -382,15 +367,13 @@ TEST(ProgressWithoutADisplay, KeepsTheStateButShowsNothingAndNeverSleeps)
             rtl::SetLongTimeFormat("hh:mm:ss");
             std::string faults;
             const auto check = [&](bool ok, const char* what) {
-                if (!ok)
-                    faults += std::string(what) + "; ";
+                if (!ok) faults += std::string(what) + "; ";
             };
             InitProgress("batch", 50);
             TfProgress& f = *CurrentProgressForm();
             seams.Advance(std::chrono::seconds(3));
             seams.OnProcessMessages([&] {
-                if (seams.ProcessMessagesCount() == 10)
-                    f.eStopClick(f.eStop);
+                if (seams.ProcessMessagesCount() == 10) f.eStopClick(f.eStop);
             });
             int stops = 0;
             for (int i = 0; i < 50; ++i)

@@ -3,8 +3,8 @@
 // failed save; and the demo configuration loading clean over its own project.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,22 +28,19 @@ using rtl::cp1251;
 constexpr int kU = 0; // equivalents of the fixture, by position
 constexpr int kF = 1;
 
-void PutInt32(std::string& out, int32_t v)
-{
+void PutInt32(std::string& out, int32_t v) {
     char b[4];
     std::memcpy(b, &v, 4);
     out.append(b, 4);
 }
 
-std::string RecordBytes(const TavChannel& ch)
-{
+std::string RecordBytes(const TavChannel& ch) {
     return std::string(reinterpret_cast<const char*>(&ch), sizeof ch);
 }
 
 // A file of version 3 with the given flags, poll entries and records.
 std::string ProjectBytes(const std::vector<int32_t>& poll, const std::vector<TavChannel>& records,
-                         uint8_t adcZero = 0, uint8_t usePriority = 1)
-{
+                         uint8_t adcZero = 0, uint8_t usePriority = 1) {
     std::string b = {'{', 3, static_cast<char>(adcZero), static_cast<char>(usePriority)};
     PutInt32(b, static_cast<int32_t>(poll.size()));
     for (int32_t v : poll)
@@ -54,9 +51,8 @@ std::string ProjectBytes(const std::vector<int32_t>& poll, const std::vector<Tav
 }
 
 class ProjectFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         IzmObjInfo obj;
         obj.NAME = cp1251("Давление");
@@ -77,8 +73,7 @@ protected:
     void TearDown() override { ResetGlobalsForTests(); }
 
     // A channel as the physical channel reader leaves it.
-    static TavChannel Physical(const char* name, int32_t eqv, uint8_t type, uint8_t io = 0, uint8_t fd = 0)
-    {
+    static TavChannel Physical(const char* name, int32_t eqv, uint8_t type, uint8_t io = 0, uint8_t fd = 0) {
         TavChannel ch = MakeDefaultChannel();
         PutFixedText(ch.GR_NAME, name);
         ch.EqvIndex = eqv;
@@ -98,8 +93,7 @@ protected:
         return ch;
     }
     // The same channel with a logical part as the user sets it.
-    static TavChannel Defined(TavChannel ch, const char* name)
-    {
+    static TavChannel Defined(TavChannel ch, const char* name) {
         ch.Defined = 1;
         ch.FromSensorDB = 1;
         ch.ProcessingType = 1;
@@ -125,18 +119,14 @@ protected:
     rtl::testing::FakeSeams seams_; // a box that a test does not expect fails it
 };
 
-bool SameRecord(const TavChannel& a, const TavChannel& b)
-{
+bool SameRecord(const TavChannel& a, const TavChannel& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST_F(ProjectFileTest, SavedFileLoadsBackAndSavesToTheSameBytes)
-{
+TEST_F(ProjectFileTest, SavedFileLoadsBackAndSavesToTheSameBytes) {
     const std::vector<TavChannel> physical = {
-        Physical("_Ui", kU, CL_TYPE_L),
-        Physical("U", kU, CL_TYPE_DIR),
-        Physical("_UIo", kU, CL_TYPE_L, 1),
-        Physical("Fdd", kF, CL_TYPE_L, 0, 1),
+        Physical("_Ui", kU, CL_TYPE_L),     Physical("U", kU, CL_TYPE_DIR),
+        Physical("_UIo", kU, CL_TYPE_L, 1), Physical("Fdd", kF, CL_TYPE_L, 0, 1),
         Physical("_Ui", kU, CL_TYPE_L),
     };
     ChannelTable = physical;
@@ -181,16 +171,14 @@ TEST_F(ProjectFileTest, SavedFileLoadsBackAndSavesToTheSameBytes)
     EXPECT_EQ(rtl::ReadWholeFile(again), saved);
 }
 
-TEST_F(ProjectFileTest, EmptyProjectHasOnlyTheHeader)
-{
+TEST_F(ProjectFileTest, EmptyProjectHasOnlyTheHeader) {
     const std::string path = dir_.File("empty._cl");
     ASSERT_TRUE(SaveProject(path));
     EXPECT_EQ(rtl::ReadWholeFile(path), std::string("{\x03\x00\x00\x00\x00\x00\x00", 8));
 }
 
 // What only the logical part may change, and when the stored record counts.
-TEST_F(ProjectFileTest, MergeTakesOnlyDefinedLogicalParts)
-{
+TEST_F(ProjectFileTest, MergeTakesOnlyDefinedLogicalParts) {
     TavChannel stored = Defined(Physical("_Ui", kU, CL_TYPE_L), "X");
     stored.N_GR = 99;
     stored.MIN = -1;
@@ -202,7 +190,8 @@ TEST_F(ProjectFileTest, MergeTakesOnlyDefinedLogicalParts)
     TavChannel undefined = stored;
     undefined.Defined = 0;
 
-    ChannelTable = {Physical("_Ui", kU, CL_TYPE_L), Physical("_Ui", kU, CL_TYPE_L), Physical("U", kU, CL_TYPE_DIR)};
+    ChannelTable = {Physical("_Ui", kU, CL_TYPE_L), Physical("_Ui", kU, CL_TYPE_L),
+                    Physical("U", kU, CL_TYPE_DIR)};
     const auto physical = ChannelTable;
     LoadProject(Write(ProjectBytes({}, {stored, undefined, undefined})));
 
@@ -214,8 +203,7 @@ TEST_F(ProjectFileTest, MergeTakesOnlyDefinedLogicalParts)
     EXPECT_EQ(ChannelTable[2].Defined, 1);
 }
 
-TEST_F(ProjectFileTest, DirectChannelIsDefinedWhateverTheFileHolds)
-{
+TEST_F(ProjectFileTest, DirectChannelIsDefinedWhateverTheFileHolds) {
     TavChannel dir = Physical("U", kU, CL_TYPE_DIR);
     dir.Defined = 0;
     ChannelTable = {dir};
@@ -229,8 +217,7 @@ TEST_F(ProjectFileTest, DirectChannelIsDefinedWhateverTheFileHolds)
 // A stored D choice switches the channel and binds it to the special object;
 // its stored -777 differs from the freshly read equivalent, so it also asks
 // the mismatch question.
-TEST_F(ProjectFileTest, StoredDChoiceSwitchesTheChannelAndCountsAsMismatch)
-{
+TEST_F(ProjectFileTest, StoredDChoiceSwitchesTheChannelAndCountsAsMismatch) {
     ChannelTable = {Physical("Fdd", kF, CL_TYPE_L, 0, 1), Physical("_Ui", kU, CL_TYPE_L)};
     TavChannel stored = Defined(Physical("fDd", SpecialEqvIndex, CL_TYPE_D_INP, 0, 2), "D1");
     seams_.Expect("Расхождение", rtl::IdOk).Expect("Очистить", rtl::IdNo);
@@ -253,11 +240,10 @@ struct FileCase {
     bool changes;                   // flags, poll list and ProjectModified set
     uint8_t adcZero, usePriority;
     StringList poll;
-    int mergedRecords;              // channels whose stored record was taken
+    int mergedRecords; // channels whose stored record was taken
 };
 
-std::string OldFile(char version, const std::vector<TavChannel>& records)
-{
+std::string OldFile(char version, const std::vector<TavChannel>& records) {
     std::string b = {'{', version};
     for (const TavChannel& ch : records)
         b += RecordBytes(ch);
@@ -266,8 +252,7 @@ std::string OldFile(char version, const std::vector<TavChannel>& records)
 
 // Foreign, old and newer files, and files cut short anywhere: every read is
 // bounded by the bytes present.
-TEST_F(ProjectFileTest, VersionsFirstByteAndFilesCutShort)
-{
+TEST_F(ProjectFileTest, VersionsFirstByteAndFilesCutShort) {
     const TavChannel rec = Defined(Physical("_Ui", kU, CL_TYPE_L), "S");
     std::string cutPoll = ProjectBytes({1, 2}, {rec}, 0, 1);
     cutPoll.replace(4, 4, std::string("\xE8\x03\x00\x00", 4)); // n = 1000, two entries present
@@ -276,16 +261,52 @@ TEST_F(ProjectFileTest, VersionsFirstByteAndFilesCutShort)
     const std::string twoRecords = ProjectBytes({2, 1}, {rec, rec}, 0, 1);
 
     const std::vector<FileCase> cases = {
-        {"first byte not '{'", "}\x03\x01\x01" + std::string(4, '\0'), {"не является файлом каналов"}, false, 9, 9, {"9"}, 0},
+        {"first byte not '{'",
+         "}\x03\x01\x01" + std::string(4, '\0'),
+         {"не является файлом каналов"},
+         false,
+         9,
+         9,
+         {"9"},
+         0},
         {"empty file", "", {"не является файлом каналов"}, false, 9, 9, {"9"}, 0},
-        {"version 2: records at offset 2", OldFile(2, {rec, rec}), {"Неверная версия файла"}, true, 1, 0,
-         {"1", "2", "0", "0"}, 2},
-        {"version byte 0x80 counts as below 3", OldFile('\x80', {rec}), {"Неверная версия"}, true, 1, 0,
-         {"1", "2", "0", "0"}, 1},
-        {"version 4: layout of version 3", [&] { auto b = twoRecords; b[1] = 4; return b; }(), {"Неверная версия"},
-         true, 0, 1, {"2", "1"}, 2},
+        {"version 2: records at offset 2",
+         OldFile(2, {rec, rec}),
+         {"Неверная версия файла"},
+         true,
+         1,
+         0,
+         {"1", "2", "0", "0"},
+         2},
+        {"version byte 0x80 counts as below 3",
+         OldFile('\x80', {rec}),
+         {"Неверная версия"},
+         true,
+         1,
+         0,
+         {"1", "2", "0", "0"},
+         1},
+        {"version 4: layout of version 3",
+         [&] {
+             auto b = twoRecords;
+             b[1] = 4;
+             return b;
+         }(),
+         {"Неверная версия"},
+         true,
+         0,
+         1,
+         {"2", "1"},
+         2},
         {"mark only", "{", {"Неверная версия"}, true, 1, 0, {"1", "2", "0", "0"}, 0},
-        {"cut inside the header", std::string("{\x03\x00\x01\x02\x00", 6), {}, true, 1, 0, {"1", "2", "0", "0"}, 0},
+        {"cut inside the header",
+         std::string("{\x03\x00\x01\x02\x00", 6),
+         {},
+         true,
+         1,
+         0,
+         {"1", "2", "0", "0"},
+         0},
         {"cut inside the poll list", cutPoll.substr(0, 16), {}, true, 1, 0, {"1", "2"}, 0},
         {"negative entry count", negative, {}, true, 0, 1, {"1", "2", "0", "0"}, 2},
         {"last record cut short", twoRecords.substr(0, twoRecords.size() - 1), {}, true, 0, 1, {"2", "1"}, 1},
@@ -300,8 +321,7 @@ TEST_F(ProjectFileTest, VersionsFirstByteAndFilesCutShort)
         AdcZeroCorrection = 9;
         UsePriorityTable = 9;
         *PollOrderList = {"9"};
-        if (c.changes)
-            PollOrderList->clear();
+        if (c.changes) PollOrderList->clear();
         ProjectModified = 1;
 
         const std::string path = Write(c.bytes);
@@ -323,8 +343,7 @@ TEST_F(ProjectFileTest, VersionsFirstByteAndFilesCutShort)
     }
 }
 
-TEST_F(ProjectFileTest, MissingFileEmptiesTheChannelTable)
-{
+TEST_F(ProjectFileTest, MissingFileEmptiesTheChannelTable) {
     ChannelTable = {Physical("_Ui", kU, CL_TYPE_L)};
     ProjectModified = 1;
     const std::string path = dir_.File("none._cl");
@@ -334,8 +353,7 @@ TEST_F(ProjectFileTest, MissingFileEmptiesTheChannelTable)
     EXPECT_EQ(ProjectModified, 1);
 }
 
-TEST_F(ProjectFileTest, StoredTextWithoutNulIsReadToItsFieldEnd)
-{
+TEST_F(ProjectFileTest, StoredTextWithoutNulIsReadToItsFieldEnd) {
     TavChannel stored = Defined(Physical("_Ui", kU, CL_TYPE_L), "");
     std::memset(stored.cov_nm, 'A', sizeof stored.cov_nm);
     std::memset(stored.IconRef, '7', sizeof stored.IconRef);
@@ -348,8 +366,7 @@ TEST_F(ProjectFileTest, StoredTextWithoutNulIsReadToItsFieldEnd)
 }
 
 // ReqListLength 4, CurrentChannelCount 2.
-TEST_F(ProjectFileTest, PollListRules)
-{
+TEST_F(ProjectFileTest, PollListRules) {
     struct Case {
         std::vector<int32_t> stored;
         int32_t reqListLength;
@@ -366,7 +383,8 @@ TEST_F(ProjectFileTest, PollListRules)
         {{5, 6}, 0, {"0"}}, // no entry is kept, so the default list
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.stored) + " with ReqListLength " + std::to_string(c.reqListLength));
+        SCOPED_TRACE(::testing::PrintToString(c.stored) + " with ReqListLength " +
+                     std::to_string(c.reqListLength));
         ReqListLength = c.reqListLength;
         *PollOrderList = {"stale"};
         ChannelTable.clear();
@@ -378,12 +396,12 @@ TEST_F(ProjectFileTest, PollListRules)
 // The physical description got a channel inserted before position 2; the
 // project was saved before that. After Yes the last record (U) lands on the
 // F channel at position 5: a second mismatch, never reported.
-TEST_F(ProjectFileTest, MismatchQuestionYesClearsAndShiftsNoKeepsPositions)
-{
+TEST_F(ProjectFileTest, MismatchQuestionYesClearsAndShiftsNoKeepsPositions) {
     const auto physical = [] {
-        return std::vector<TavChannel>{Physical("_Ui", kU, CL_TYPE_L), Physical("_Ui", kU, CL_TYPE_L),
-                                       Physical("Fdd", kF, CL_TYPE_L, 0, 1), Physical("_Ui", kU, CL_TYPE_L),
-                                       Physical("_Ui", kU, CL_TYPE_L), Physical("Fdd", kF, CL_TYPE_L, 0, 1)};
+        return std::vector<TavChannel>{
+            Physical("_Ui", kU, CL_TYPE_L),       Physical("_Ui", kU, CL_TYPE_L),
+            Physical("Fdd", kF, CL_TYPE_L, 0, 1), Physical("_Ui", kU, CL_TYPE_L),
+            Physical("_Ui", kU, CL_TYPE_L),       Physical("Fdd", kF, CL_TYPE_L, 0, 1)};
     };
     std::vector<TavChannel> stored;
     for (const char* name : {"S0", "S1", "S2", "S3", "S4"})
@@ -393,7 +411,8 @@ TEST_F(ProjectFileTest, MismatchQuestionYesClearsAndShiftsNoKeepsPositions)
     for (const int answer : {rtl::IdYes, rtl::IdNo}) {
         SCOPED_TRACE(answer == rtl::IdYes ? "Yes" : "No");
         rtl::testing::FakeSeams seams;
-        seams.Expect("Расхождение в описании физ. каналов!").Expect("Очистить несовпадающие каналы ?", answer);
+        seams.Expect("Расхождение в описании физ. каналов!")
+            .Expect("Очистить несовпадающие каналы ?", answer);
         ChannelTable = physical();
         ChannelTable[2].Defined = 1;
         ChannelTable[2].Reserved66 = 3;
@@ -405,9 +424,9 @@ TEST_F(ProjectFileTest, MismatchQuestionYesClearsAndShiftsNoKeepsPositions)
         EXPECT_EQ(seams.Boxes()[1].caption, "Внимание !");
         EXPECT_EQ(seams.Boxes()[1].buttons, rtl::MsgButtons::YesNo);
         EXPECT_EQ(seams.Boxes()[1].icon, rtl::MsgIcon::None);
-        const std::vector<std::string> names = answer == rtl::IdYes
-            ? std::vector<std::string>{"S0", "S1", "", "S2", "S3", "S4"}
-            : std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", ""};
+        const std::vector<std::string> names =
+            answer == rtl::IdYes ? std::vector<std::string>{"S0", "S1", "", "S2", "S3", "S4"}
+                                 : std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", ""};
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(GetFixedText(ChannelTable[i].cov_nm), names[i]) << "channel " << i;
         if (answer == rtl::IdYes) {
@@ -419,8 +438,7 @@ TEST_F(ProjectFileTest, MismatchQuestionYesClearsAndShiftsNoKeepsPositions)
 
 // The clearing stops at min(R, last table position); a mismatch at or past
 // it shows the warning alone.
-TEST_F(ProjectFileTest, MismatchPastTheClearingBoundWarnsWithoutAsking)
-{
+TEST_F(ProjectFileTest, MismatchPastTheClearingBoundWarnsWithoutAsking) {
     ChannelTable = {Physical("_Ui", kU, CL_TYPE_L), Physical("Fdd", kF, CL_TYPE_L, 0, 1),
                     Physical("Fdd", kF, CL_TYPE_L, 0, 1)};
     const TavChannel s = Defined(Physical("_Ui", kU, CL_TYPE_L), "S");
@@ -433,14 +451,14 @@ TEST_F(ProjectFileTest, MismatchPastTheClearingBoundWarnsWithoutAsking)
     // At the last table position the warning comes alone.
     rtl::testing::FakeSeams seams;
     seams.Expect("Расхождение");
-    ChannelTable = {Physical("_Ui", kU, CL_TYPE_L), Physical("_Ui", kU, CL_TYPE_L), Physical("Fdd", kF, CL_TYPE_L, 0, 1)};
+    ChannelTable = {Physical("_Ui", kU, CL_TYPE_L), Physical("_Ui", kU, CL_TYPE_L),
+                    Physical("Fdd", kF, CL_TYPE_L, 0, 1)};
     LoadProject(Write(ProjectBytes({}, {s, s, s})));
     EXPECT_EQ(seams.Boxes().size(), 1u);
     EXPECT_EQ(GetFixedText(ChannelTable[2].cov_nm), "S");
 }
 
-TEST_F(ProjectFileTest, FailedSaveKeepsTheModifiedFlagAndTellsTheFile)
-{
+TEST_F(ProjectFileTest, FailedSaveKeepsTheModifiedFlagAndTellsTheFile) {
     ChannelTable = {Physical("_Ui", kU, CL_TYPE_L)};
     ProjectModified = 1;
     const std::string path = dir_.File("no such dir/p._cl");
@@ -459,8 +477,7 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheModifiedFlagAndTellsTheFile)
 
 // The demo configuration: read as the configuration loader reads it, with no
 // box at all, and its saved project comes back byte for byte.
-TEST(DemoConfiguration, LoadsCleanAndItsProjectRoundTrips)
-{
+TEST(DemoConfiguration, LoadsCleanAndItsProjectRoundTrips) {
     ResetGlobalsForTests();
     rtl::testing::FakeSeams seams;
     const std::string demo = std::string(TAV_SOURCE_DIR) + "/examples/demo";

@@ -19,16 +19,19 @@ namespace Simulate = ui::testing::Simulate;
 
 namespace {
 
-std::string Utf8(const std::string& s) { return rtl::Cp1251ToUtf8(s); }
+std::string Utf8(const std::string& s) {
+    return rtl::Cp1251ToUtf8(s);
+}
 
 class RecordDialog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGlobalsForTests();
         UiScaleFactor = 1.0f;
         rtl::SetDecimalSeparator('.');
-        EqvInfo current{cp1251("Ток"), "U", cp1251("мА"), {cp1251("А"), cp1251("мкА")}, {"x*1000", "x/1000"},
-                        {"x/1000", "x*1000"}};
+        EqvInfo current{cp1251("Ток"),        "U",
+                        cp1251("мА"),         {cp1251("А"), cp1251("мкА")},
+                        {"x*1000", "x/1000"}, {"x/1000", "x*1000"}};
         EqvInfo resistance{cp1251("Сопротивление"), "R", cp1251("Ом"), {}, {}, {}};
         EquivTable = {current, resistance};
         IzmObjInfo pressure;
@@ -66,7 +69,8 @@ protected:
     }
     static std::string Row(TzAddDatForm& f, int r) {
         std::string s;
-        for (int c = 1; c <= 4; ++c) s += (c > 1 ? "|" : "") + Utf8(f.ParamGrid->Cells(c, r));
+        for (int c = 1; c <= 4; ++c)
+            s += (c > 1 ? "|" : "") + Utf8(f.ParamGrid->Cells(c, r));
         return s;
     }
 
@@ -119,8 +123,10 @@ TEST_F(RecordDialog, CancelOrTitleBarCloseLeavesTheRecordUntouchedAndEscDoesNotC
                 ASSERT_TRUE(Simulate::TypeText(*f.DNameEdit, "x"));
                 ASSERT_TRUE(Simulate::Key(*f.DNameEdit, ui::VK_ESCAPE));
                 EXPECT_EQ(f.ModalResult(), ui::mrNone) << "Отмена is not the form's Cancel button: Esc stays";
-                if (titleBar) Simulate::CloseByTitleBar(f);
-                else ASSERT_TRUE(Simulate::Click(*f.BitBtn1));
+                if (titleBar)
+                    Simulate::CloseByTitleBar(f);
+                else
+                    ASSERT_TRUE(Simulate::Click(*f.BitBtn1));
             },
             [this] {
                 script.Form<TzExtEdCalcForm>([](TzExtEdCalcForm& u) {
@@ -140,15 +146,16 @@ TEST_F(RecordDialog, OkNeedsNumbersInOrderAndAName) {
         bool ok;
     };
     const Case cases[] = {
-        {"3", "3", "7", "7", "0", "a", true},     {"4", "3", "0", "1", "0", "a", false},
-        {"0", "1", "2", "1", "0", "a", false},    {"-1", "1,5", "0", "1.5", "1", "a", true},
-        {"", "1", "0", "1", "0", "a", false},     {"0", "1", "0", "x", "0", "a", false},
-        {"0", "1", "0", "1", "", "a", false},     {"0", "1", "0", "1", "0", "   ", false},
+        {"3", "3", "7", "7", "0", "a", true},   {"4", "3", "0", "1", "0", "a", false},
+        {"0", "1", "2", "1", "0", "a", false},  {"-1", "1,5", "0", "1.5", "1", "a", true},
+        {"", "1", "0", "1", "0", "a", false},   {"0", "1", "0", "x", "0", "a", false},
+        {"0", "1", "0", "1", "", "a", false},   {"0", "1", "0", "1", "0", "   ", false},
         {"0", "1", "0", "1", "0", " b ", true},
     };
     Run([&](TzAddDatForm& f) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.eqMin) + " " + c.eqMax + " " + c.izmMin + " " + c.izmMax + " [" + c.name + "]");
+            SCOPED_TRACE(std::string(c.eqMin) + " " + c.eqMax + " " + c.izmMin + " " + c.izmMax + " [" +
+                         c.name + "]");
             f.ParamGrid->SetCells(3, 1, c.eqMin);
             f.ParamGrid->SetCells(4, 1, c.eqMax);
             f.ParamGrid->SetCells(3, 2, c.izmMin);
@@ -292,7 +299,8 @@ TEST_F(RecordDialog, LargeFontsWidenTheGridAndNudgeItsControls) {
     UiScaleFactor = 1.2245f;
     Run([](TzAddDatForm& f) {
         const int widths[] = {91, 118, 79, 78, 76};
-        for (int c = 0; c < 5; ++c) EXPECT_EQ(f.ParamGrid->ColWidths(c), static_cast<int>(widths[c] * 1.2245f));
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(f.ParamGrid->ColWidths(c), static_cast<int>(widths[c] * 1.2245f));
         EXPECT_EQ(f.ParamGrid->RowHeights(2), static_cast<int>(22 * 1.2245f));
         EXPECT_EQ(f.EqvNameCBox->Width(), 149 - 4);
         EXPECT_EQ(f.ExtEqvEdBtn->Left(), 347 - 4);

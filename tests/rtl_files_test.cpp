@@ -23,7 +23,8 @@ using rtl::testing::TempDir;
 
 std::vector<std::string> Entries(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -36,7 +37,11 @@ TEST(RtlFiles, NativePathTurnsBackslashesAndCp1251) {
 }
 
 TEST(RtlFiles, NamesAndDirectoriesOfPaths) {
-    struct Case { const char* path; const char* name; const char* dir; };
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* dir;
+    };
     const Case cases[] = {
         {"C:\\cfg\\TAV_IObj.cfg", "TAV_IObj.cfg", "C:\\cfg\\"},
         {"/opt/x/host", "host", "/opt/x/"},
@@ -54,7 +59,7 @@ TEST(RtlFiles, ExistenceSizeAndAge) {
     TempDir dir;
     const std::string file = dir.Write("a.bin", "12345");
     EXPECT_TRUE(rtl::FileExists(file));
-    EXPECT_FALSE(rtl::FileExists(dir.Path()));      // a directory is no file
+    EXPECT_FALSE(rtl::FileExists(dir.Path())); // a directory is no file
     EXPECT_FALSE(rtl::FileExists(dir.File("none")));
     EXPECT_FALSE(rtl::FileExists(""));
     EXPECT_TRUE(rtl::DirectoryExists(dir.Path()));
@@ -75,8 +80,8 @@ TEST(RtlFiles, CreateDirMakesOneLevel) {
     TempDir dir;
     EXPECT_TRUE(rtl::CreateDir(dir.File("db")));
     EXPECT_TRUE(rtl::DirectoryExists(dir.File("db")));
-    EXPECT_FALSE(rtl::CreateDir(dir.File("db")));          // already there
-    EXPECT_FALSE(rtl::CreateDir(dir.File("x/y")));         // parent missing
+    EXPECT_FALSE(rtl::CreateDir(dir.File("db")));  // already there
+    EXPECT_FALSE(rtl::CreateDir(dir.File("x/y"))); // parent missing
     EXPECT_FALSE(rtl::DirectoryExists(dir.File("x")));
     EXPECT_FALSE(rtl::CreateDir(""));
 }
@@ -101,8 +106,8 @@ TEST(RtlFiles, AtomicWriteCreatesAndReplaces) {
     EXPECT_EQ(rtl::ReadWholeFile(path), std::string("second\0", 7));
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);                    // the replaced file's permissions stay
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"project.prj"});  // no temporary left
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the replaced file's permissions stay
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"project.prj"}); // no temporary left
 }
 
 TEST(RtlFiles, FailedAtomicWriteKeepsTheOldFile) {
@@ -157,7 +162,7 @@ TEST(RtlEnv, ExactNameFirstThenAnyCase) {
 TEST(RtlEnv, ValuesBecomeCp1251WhenTheyAreUtf8) {
     setenv("TAV_RTL_TEXT", "Путь", 1);
     EXPECT_EQ(rtl::GetEnv("TAV_RTL_TEXT"), rtl::cp1251("Путь"));
-    setenv("TAV_RTL_TEXT", "\xCF\xF3\xF2\xFC", 1);  // already cp1251 bytes: taken as they are
+    setenv("TAV_RTL_TEXT", "\xCF\xF3\xF2\xFC", 1); // already cp1251 bytes: taken as they are
     EXPECT_EQ(rtl::GetEnv("tav_rtl_text"), "\xCF\xF3\xF2\xFC");
     setenv("TAV_RTL_TEXT", "", 1);
     EXPECT_EQ(rtl::GetEnv("TAV_RTL_TEXT"), "");
@@ -167,7 +172,7 @@ TEST(RtlEnv, ValuesBecomeCp1251WhenTheyAreUtf8) {
 // ---- library loading ---------------------------------------------------------
 
 class RtlLibrary : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         rtl::SetLibrarySearchDirForTests("");
         rtl::SetExeNameForTests("");
@@ -201,10 +206,13 @@ TEST_F(RtlLibrary, LoaderSearchPathTakesTheSharedObjectName) {
     TempDir empty;
     rtl::SetLibrarySearchDirForTests(empty.Path());
     // librtlprobe.so (answer 1) lies on the search path; rtlprobe.DLL itself nowhere.
-    EXPECT_EXIT(_exit(Answer(rtl::LoadLibrary("rtlprobe.DLL")) * 10 + Answer(rtl::LoadLibrary("rtlprobe.dll"))),
-                ::testing::ExitedWithCode(11), "");
-    if (saved) setenv("LD_LIBRARY_PATH", savedValue.c_str(), 1);
-    else unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EXIT(
+        _exit(Answer(rtl::LoadLibrary("rtlprobe.DLL")) * 10 + Answer(rtl::LoadLibrary("rtlprobe.dll"))),
+        ::testing::ExitedWithCode(11), "");
+    if (saved)
+        setenv("LD_LIBRARY_PATH", savedValue.c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
     EXPECT_EQ(rtl::LoadLibrary("rtl_no_such_library.DLL"), nullptr);
     EXPECT_EQ(rtl::LoadLibrary(""), nullptr);
 }
@@ -217,7 +225,7 @@ TEST_F(RtlLibrary, NeverFromTheCurrentDirectory) {
     ASSERT_EQ(chdir(cwd.Path().c_str()), 0);
     void* planted = rtl::LoadLibrary("rtlplanted.DLL");
     rtl::SetLibrarySearchDirForTests(cwd.Path());
-    void* named = rtl::LoadLibrary("rtlplanted.DLL");  // the same file, from a directory we name
+    void* named = rtl::LoadLibrary("rtlplanted.DLL"); // the same file, from a directory we name
     ASSERT_EQ(chdir(old), 0);
     free(old);
     EXPECT_EQ(Answer(planted), 0);
@@ -245,7 +253,7 @@ TEST(RtlProcess, ExeNameIsThisProgram) {
 // ---- date and time -----------------------------------------------------------
 
 class RtlDateTime : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         savedTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
@@ -253,15 +261,17 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-        else unsetenv("TZ");
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         rtl::SetLongTimeFormat("hh:mm:ss");
         rtl::SetShortDateFormat("dd.mm.yyyy");
     }
-    static constexpr std::time_t kT = 1710465605;  // 2024-03-15 01:20:05 UTC
+    static constexpr std::time_t kT = 1710465605; // 2024-03-15 01:20:05 UTC
 
-private:
+  private:
     std::optional<std::string> savedTz_;
 };
 
@@ -271,10 +281,15 @@ TEST_F(RtlDateTime, DefaultFormats) {
 }
 
 TEST_F(RtlDateTime, FormatLetters) {
-    struct Case { const char* format; const char* text; };
+    struct Case {
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
-        {"h:nn:ss", "1:20:05"}, {"hh:mm", "01:20"}, {"hh mm", "01 20"},  // m after an hour is the minute
-        {"d/m/yy", "15/3/24"}, {"yyyy-mm-dd", "2024-03-15"}, {"'at' hh", "at 01"}, {"\"m\"m", "m3"},
+        {"h:nn:ss", "1:20:05"},   {"hh:mm", "01:20"},
+        {"hh mm", "01 20"}, // m after an hour is the minute
+        {"d/m/yy", "15/3/24"},    {"yyyy-mm-dd", "2024-03-15"},
+        {"'at' hh", "at 01"},     {"\"m\"m", "m3"},
         {"HH:NN:SS", "01:20:05"}, {"s", "5"},
     };
     for (const Case& c : cases) {

@@ -11,34 +11,33 @@ namespace {
 
 using rtl::IniFile;
 
-const char kIni[] =
-    "; settings of the channel link\r\n"
-    "orphan=before any section\r\n"
-    "[Channels]\r\n"
-    "CLINK_CFG_DIR =   C:\\cfg\\  \t\r\n"
-    "LOG_CH_NUM=16\r\n"
-    "log_ch_num=99\r\n"                 // a later duplicate, other case
-    "this line is not a key\r\n"
-    "=no name\r\n"
-    "  BMP_FILE1 = \"C:\\icons\\a b.bmp\" \r\n"
-    "Single='x'\r\n"
-    "Lone=\"\r\n"
-    "Inline = a ; b\r\n"
-    "   ; indented comment=1\r\n"
-    "Hex=0x2A\r\n"
-    "Dollar=$10\r\n"
-    "Bad=12a\r\n"
-    "[Empty]\r\n"
-    "[  System  ]\n"                    // LF only
-    "LAST_PRG=\n"
-    "[SymbolTable]\r\n"
-    "b=1\r\n"
-    "a=2\r\n"
-    "[channels]\r\n"                    // the same section again
-    "LOG_CH_NUM=7\r\n"
-    "EXTRA=late\r\n"
-    "[Unclosed\r\n"
-    "Tail=after unclosed";
+const char kIni[] = "; settings of the channel link\r\n"
+                    "orphan=before any section\r\n"
+                    "[Channels]\r\n"
+                    "CLINK_CFG_DIR =   C:\\cfg\\  \t\r\n"
+                    "LOG_CH_NUM=16\r\n"
+                    "log_ch_num=99\r\n" // a later duplicate, other case
+                    "this line is not a key\r\n"
+                    "=no name\r\n"
+                    "  BMP_FILE1 = \"C:\\icons\\a b.bmp\" \r\n"
+                    "Single='x'\r\n"
+                    "Lone=\"\r\n"
+                    "Inline = a ; b\r\n"
+                    "   ; indented comment=1\r\n"
+                    "Hex=0x2A\r\n"
+                    "Dollar=$10\r\n"
+                    "Bad=12a\r\n"
+                    "[Empty]\r\n"
+                    "[  System  ]\n" // LF only
+                    "LAST_PRG=\n"
+                    "[SymbolTable]\r\n"
+                    "b=1\r\n"
+                    "a=2\r\n"
+                    "[channels]\r\n" // the same section again
+                    "LOG_CH_NUM=7\r\n"
+                    "EXTRA=late\r\n"
+                    "[Unclosed\r\n"
+                    "Tail=after unclosed";
 
 TEST(RtlIni, NamesIgnoreCaseAndFirstDuplicateWins) {
     const IniFile ini = IniFile::FromBytes(kIni);
@@ -52,20 +51,24 @@ TEST(RtlIni, NamesIgnoreCaseAndFirstDuplicateWins) {
 
 TEST(RtlIni, ValuesAreTrimmedAndLoseOnePairOfQuotes) {
     const IniFile ini = IniFile::FromBytes(kIni);
-    struct Case { const char* key; const char* value; };
+    struct Case {
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
         {"BMP_FILE1", "C:\\icons\\a b.bmp"},
         {"Single", "x"},
-        {"Lone", "\""},        // one quote is no pair
-        {"Inline", "a ; b"},   // ';' starts a comment only at the start of a line
+        {"Lone", "\""},      // one quote is no pair
+        {"Inline", "a ; b"}, // ';' starts a comment only at the start of a line
     };
-    for (const Case& c : cases) EXPECT_EQ(ini.ReadString("Channels", c.key, "-"), c.value) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString("Channels", c.key, "-"), c.value) << c.key;
 }
 
 TEST(RtlIni, SectionCountsOnlyWithAKey) {
     const IniFile ini = IniFile::FromBytes(kIni);
     EXPECT_TRUE(ini.SectionExists("channels"));
-    EXPECT_TRUE(ini.SectionExists("System"));     // its one key has an empty value
+    EXPECT_TRUE(ini.SectionExists("System")); // its one key has an empty value
     EXPECT_FALSE(ini.SectionExists("Empty"));
     EXPECT_FALSE(ini.SectionExists("Missing"));
     EXPECT_FALSE(ini.SectionExists("Unclosed"));
@@ -79,8 +82,8 @@ TEST(RtlIni, KeysComeInFileOrderWithoutDuplicates) {
     EXPECT_EQ(ini.ReadSection("SymbolTable"), (rtl::StringList{"b", "a"}));
     // Lines that are not key=value add nothing; the unclosed "[" line is one.
     EXPECT_EQ(ini.ReadSection("CHANNELS"),
-              (rtl::StringList{"CLINK_CFG_DIR", "LOG_CH_NUM", "BMP_FILE1", "Single", "Lone", "Inline", "Hex", "Dollar",
-                               "Bad", "EXTRA", "Tail"}));
+              (rtl::StringList{"CLINK_CFG_DIR", "LOG_CH_NUM", "BMP_FILE1", "Single", "Lone", "Inline", "Hex",
+                               "Dollar", "Bad", "EXTRA", "Tail"}));
     EXPECT_TRUE(ini.ReadSection("Empty").empty());
 }
 
@@ -109,23 +112,22 @@ TEST(RtlIni, LongValuesAndKeyListsAreCut) {
     ASSERT_EQ(keys.size(), 1u + 1819u + 1u);
     EXPECT_EQ(keys[1819], "K0001818");
     EXPECT_EQ(keys.back(), "K00018");
-    EXPECT_EQ(ini.ReadString("S", "K0001999", "-"), "1");  // single values are not limited by the list
+    EXPECT_EQ(ini.ReadString("S", "K0001999", "-"), "1"); // single values are not limited by the list
 }
 
 TEST(RtlIni, SectionInsideADescriptionFile) {
-    const char description[] =
-        ";% {\r\n"
-        ";% GR_NAME: _Ui1 ; first channel\r\n"
-        ";% N_GR: 1\r\n"
-        ";% }\r\n"
-        "CFLAG_LINK equ 1\r\n"
-        "\tmov ax, [bx+si]\r\n"
-        "\x00\x01\xFF binary junk\r\n"
-        "[ADC]\r\n"
-        "; ReqListLength = 8\r\n"
-        "ReqListLength = 32 \r\n"
-        ";% { ;% GR_NAME: _Ui2 ;% }\r\n"
-        "data db 0\r\n";
+    const char description[] = ";% {\r\n"
+                               ";% GR_NAME: _Ui1 ; first channel\r\n"
+                               ";% N_GR: 1\r\n"
+                               ";% }\r\n"
+                               "CFLAG_LINK equ 1\r\n"
+                               "\tmov ax, [bx+si]\r\n"
+                               "\x00\x01\xFF binary junk\r\n"
+                               "[ADC]\r\n"
+                               "; ReqListLength = 8\r\n"
+                               "ReqListLength = 32 \r\n"
+                               ";% { ;% GR_NAME: _Ui2 ;% }\r\n"
+                               "data db 0\r\n";
     const IniFile ini = IniFile::FromBytes(std::string_view(description, sizeof description - 1));
     EXPECT_EQ(ini.ReadInteger("ADC", "ReqListLength", 64), 32);
     EXPECT_EQ(ini.ReadSection("ADC"), rtl::StringList{"ReqListLength"});

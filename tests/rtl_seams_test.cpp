@@ -12,10 +12,15 @@ using rtl::MsgIcon;
 using rtl::testing::FakeSeams;
 
 TEST(RtlSeams, HeadlessBoxPrintsCaptionAndTextAndTakesTheFirstButton) {
-    struct Case { MsgButtons buttons; int result; };
+    struct Case {
+        MsgButtons buttons;
+        int result;
+    };
     const Case cases[] = {
-        {MsgButtons::Ok, rtl::IdOk}, {MsgButtons::OkCancel, rtl::IdOk},
-        {MsgButtons::YesNo, rtl::IdYes}, {MsgButtons::YesNoCancel, rtl::IdYes},
+        {MsgButtons::Ok, rtl::IdOk},
+        {MsgButtons::OkCancel, rtl::IdOk},
+        {MsgButtons::YesNo, rtl::IdYes},
+        {MsgButtons::YesNoCancel, rtl::IdYes},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
@@ -63,12 +68,14 @@ TEST(RtlSeams, FakeMatchesTextAsWellAsCaption) {
 TEST(RtlSeams, FakeFailsOnUnexpectedBoxesAndAnswersTheDefault) {
     FakeSeams seams;
     int r = 0;
-    EXPECT_NONFATAL_FAILURE(r = rtl::MessageBox("text", "caption", MsgButtons::YesNo), "unexpected message box");
+    EXPECT_NONFATAL_FAILURE(r = rtl::MessageBox("text", "caption", MsgButtons::YesNo),
+                            "unexpected message box");
     EXPECT_EQ(r, rtl::IdYes);
     seams.Expect("other");
-    EXPECT_NONFATAL_FAILURE(r = rtl::MessageBox("text", "caption", MsgButtons::OkCancel), "while expecting \"other\"");
+    EXPECT_NONFATAL_FAILURE(r = rtl::MessageBox("text", "caption", MsgButtons::OkCancel),
+                            "while expecting \"other\"");
     EXPECT_EQ(r, rtl::IdOk);
-    EXPECT_EQ(seams.PendingExpectations(), 1u);  // a box that does not match uses up nothing
+    EXPECT_EQ(seams.PendingExpectations(), 1u); // a box that does not match uses up nothing
     rtl::MessageBox("other", "caption");
     EXPECT_EQ(seams.Boxes().size(), 3u);
 
@@ -101,7 +108,7 @@ TEST(RtlSeams, FakeExitThrowsAndSleepClockAndMessagesAreCounted) {
     EXPECT_EQ(seams.SleptMs(), 200);
 
     const rtl::Clock::time_point t0 = rtl::Now();
-    EXPECT_EQ(rtl::Now(), t0);  // stands still
+    EXPECT_EQ(rtl::Now(), t0); // stands still
     seams.Advance(std::chrono::seconds(5));
     EXPECT_EQ(rtl::Now() - t0, std::chrono::seconds(5));
     seams.SetClockStep(std::chrono::milliseconds(10));
@@ -135,11 +142,11 @@ TEST(RtlSeams, FakesNestAndRestoreThePreviousHandlers) {
 TEST(RtlSeams, DefaultsComeBackAfterTheFake) {
     { FakeSeams seams; }
     const auto before = rtl::Clock::now();
-    EXPECT_GE(rtl::Now(), before);  // the real clock again
+    EXPECT_GE(rtl::Now(), before); // the real clock again
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(rtl::MessageBox("t", "c", MsgButtons::YesNo), rtl::IdYes);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "c: t\n");
-    rtl::ProcessMessages();  // does nothing
+    rtl::ProcessMessages(); // does nothing
 }
 
 TEST(RtlSeams, AHandlerMayReplaceItselfWhileItRuns) {

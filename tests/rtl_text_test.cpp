@@ -65,23 +65,30 @@ TEST(RtlCodePages, Cp1251ToUtf8MatchesIconvForEveryByte) {
 
 TEST(RtlCodePages, EveryByteSurvivesARoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(rtl::Utf8ToCp1251(rtl::Cp1251ToUtf8(all)), all);
 }
 
 TEST(RtlCodePages, Utf8ToCp1251ReplacesWhatCp1251Lacks) {
-    struct Case { std::string utf8; std::string ansi; };
+    struct Case {
+        std::string utf8;
+        std::string ansi;
+    };
     const Case cases[] = {
         {"Ошибка!", "\xCE\xF8\xE8\xE1\xEA\xE0!"},
         {"ё Ё № €", "\xB8 \xA8 \xB9 \x88"},
-        {"日本", "??"},                      // no such characters
-        {"\xF0\x9F\x98\x80", "?"},           // a character outside the basic plane
-        {"a\xFF" "b", "a?b"},                // a stray byte
-        {"\xC0\xAF", "??"},                  // an overlong '/': two bad bytes
-        {"\xED\xA0\x80", "???"},             // a surrogate
-        {"\xD0", "?"},                       // cut short
+        {"日本", "??"},            // no such characters
+        {"\xF0\x9F\x98\x80", "?"}, // a character outside the basic plane
+        {"a\xFF"
+         "b",
+         "a?b"},                 // a stray byte
+        {"\xC0\xAF", "??"},      // an overlong '/': two bad bytes
+        {"\xED\xA0\x80", "???"}, // a surrogate
+        {"\xD0", "?"},           // cut short
     };
-    for (const Case& c : cases) EXPECT_EQ(rtl::Utf8ToCp1251(c.utf8), c.ansi) << c.utf8;
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::Utf8ToCp1251(c.utf8), c.ansi) << c.utf8;
     EXPECT_TRUE(rtl::IsValidUtf8("Привет, world"));
     EXPECT_FALSE(rtl::IsValidUtf8("\xCF\xF0\xE8"));
 }
@@ -100,14 +107,17 @@ TEST(RtlText, CaseFoldingTouchesOnlyLatinLetters) {
     EXPECT_FALSE(rtl::SameTextLatin(rtl::cp1251("Ёж"), rtl::cp1251("ёж")));
     EXPECT_FALSE(rtl::SameTextLatin("ab", "abc"));
 
-    struct Case { std::string a, b; int sign; };
+    struct Case {
+        std::string a, b;
+        int sign;
+    };
     const Case cases[] = {
         {"abc", "ABD", -1},
         {"ABC", "abc", 0},
         {"a", "ab", -1},
         {"b", "A", 1},
-        {"_", "a", 1},   // letters fold to upper case, so '_' (0x5F) sorts after them
-        {rtl::cp1251("а"), rtl::cp1251("Я"), 1},  // unsigned bytes: 0xE0 > 0xDF
+        {"_", "a", 1},                           // letters fold to upper case, so '_' (0x5F) sorts after them
+        {rtl::cp1251("а"), rtl::cp1251("Я"), 1}, // unsigned bytes: 0xE0 > 0xDF
         {"z", rtl::cp1251("а"), -1},
     };
     for (const Case& c : cases) {

@@ -14,18 +14,14 @@ namespace {
 
 constexpr double Unset = -999999.0;
 
-TEST(CompareByOperator, EveryOperatorText)
-{
-    struct Case { const char* op; bool less, equal, greater; } cases[] = {
-        {"нет", true, true, true},
-        {"=", false, true, false},
-        {">", false, false, true},
-        {">=", false, true, true},
-        {"<", true, false, false},
-        {"<=", true, true, false},
-        {"", false, false, false},
-        {"=>", false, false, false},
-        {"НЕТ", false, false, false},
+TEST(CompareByOperator, EveryOperatorText) {
+    struct Case {
+        const char* op;
+        bool less, equal, greater;
+    } cases[] = {
+        {"нет", true, true, true},    {"=", false, true, false},   {">", false, false, true},
+        {">=", false, true, true},    {"<", true, false, false},   {"<=", true, true, false},
+        {"", false, false, false},    {"=>", false, false, false}, {"НЕТ", false, false, false},
         {"<> ", false, false, false},
     };
     for (const Case& c : cases) {
@@ -43,9 +39,8 @@ TEST(CompareByOperator, EveryOperatorText)
 // 2 = dm (x/10); two equivalents: 0 with mV (x/1000 to V), 1 with mA in 4..20
 // ((x-4)/16 to a fraction).
 class SensorFilterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         saved_ = rtl::DecimalSeparator();
         rtl::SetDecimalSeparator('.');
         ResetGlobalsForTests();
@@ -58,15 +53,13 @@ protected:
         e1.ToBaseFormulas = {"(x-4)/16"};
         EquivTable = {e0, e1};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetGlobalsForTests();
         rtl::SetDecimalSeparator(saved_);
     }
 
     // Every condition off: all operators "нет", any equivalent, any units.
-    static DBFilter OpenFilter()
-    {
+    static DBFilter OpenFilter() {
         DBFilter f;
         f.Values = ZeroSensorRecord();
         f.Values.ObjId = 7;
@@ -78,8 +71,8 @@ protected:
         f.IzmMinOp = f.IzmMaxOp = f.EqMinOp = f.EqMaxOp = f.KoeffOp = cp1251("нет");
         return f;
     }
-    static DatchikInfo Sensor(int32_t izmEd, double izmMin, int32_t eqv = 0, int32_t eqEd = 0, double eqMin = 0)
-    {
+    static DatchikInfo Sensor(int32_t izmEd, double izmMin, int32_t eqv = 0, int32_t eqEd = 0,
+                              double eqMin = 0) {
         DatchikInfo r = ZeroSensorRecord();
         r.ObjId = 7;
         SetSensorName(r, "S");
@@ -96,8 +89,7 @@ protected:
     char saved_ = '.';
 };
 
-TEST_F(SensorFilterTest, NoFilterOrAnOpenFilterMatchesEveryRecord)
-{
+TEST_F(SensorFilterTest, NoFilterOrAnOpenFilterMatchesEveryRecord) {
     const DBFilter open = OpenFilter();
     const DatchikInfo records[] = {Sensor(0, 0), Sensor(1, Unset, 1, 1), Sensor(2, -5, 0, 0, Unset),
                                    Sensor(9, 1e9, 1, 7)};
@@ -107,23 +99,18 @@ TEST_F(SensorFilterTest, NoFilterOrAnOpenFilterMatchesEveryRecord)
     }
 }
 
-TEST_F(SensorFilterTest, NameModes)
-{
-    struct Case { uint8_t mode; const char* text; const char* name; bool match; } cases[] = {
-        {0, "", "Любое имя", true},
-        {0, "ab", "ABC", true},
-        {0, "ab", "abd", true},
-        {0, "ab", "xab", false},
-        {0, "abc", "ab", false},
-        {0, "Да", "Датчик", true},
-        {0, "да", "Датчик", false},
-        {0, "ДА", "Датчик", false},
-        {1, "abc", "ABC", true},
-        {1, "abc", "abcd", false},
-        {1, "", "", true},
-        {1, "Датчик", "датчик", false},
-        {2, "zz", "abc", true},
-        {3, "", "abc", false},
+TEST_F(SensorFilterTest, NameModes) {
+    struct Case {
+        uint8_t mode;
+        const char* text;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {0, "", "Любое имя", true}, {0, "ab", "ABC", true},     {0, "ab", "abd", true},
+        {0, "ab", "xab", false},    {0, "abc", "ab", false},    {0, "Да", "Датчик", true},
+        {0, "да", "Датчик", false}, {0, "ДА", "Датчик", false}, {1, "abc", "ABC", true},
+        {1, "abc", "abcd", false},  {1, "", "", true},          {1, "Датчик", "датчик", false},
+        {2, "zz", "abc", true},     {3, "", "abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.name + " mode " + std::to_string(c.mode));
@@ -136,8 +123,7 @@ TEST_F(SensorFilterTest, NameModes)
     }
 }
 
-TEST_F(SensorFilterTest, EmptyValueBoxComparesWithTheUnsetValue)
-{
+TEST_F(SensorFilterTest, EmptyValueBoxComparesWithTheUnsetValue) {
     const DatchikInfo unset = Sensor(0, Unset);
     const DatchikInfo set = Sensor(0, 5);
     DBFilter f = OpenFilter();
@@ -149,11 +135,14 @@ TEST_F(SensorFilterTest, EmptyValueBoxComparesWithTheUnsetValue)
     EXPECT_FALSE(SensorMatchesFilter(set, &f));
 }
 
-TEST_F(SensorFilterTest, EachComparisonTakesItsOwnField)
-{
+TEST_F(SensorFilterTest, EachComparisonTakesItsOwnField) {
     DatchikInfo r = Sensor(0, 10, 0, 0, 100); // IzmMax 11, EqMax 101
     r.Koeff = 2.5;
-    struct Case { rtl::AnsiString DBFilter::*op; double DatchikInfo::*value; double pass, fail; } cases[] = {
+    struct Case {
+        rtl::AnsiString DBFilter::*op;
+        double DatchikInfo::*value;
+        double pass, fail;
+    } cases[] = {
         {&DBFilter::IzmMinOp, &DatchikInfo::IzmMin, 10, 10.5},
         {&DBFilter::IzmMaxOp, &DatchikInfo::IzmMax, 11, 10},
         {&DBFilter::EqMinOp, &DatchikInfo::EqMin, 100, 101},
@@ -170,8 +159,7 @@ TEST_F(SensorFilterTest, EachComparisonTakesItsOwnField)
     }
 }
 
-TEST_F(SensorFilterTest, EquivalentAndUnitsConditions)
-{
+TEST_F(SensorFilterTest, EquivalentAndUnitsConditions) {
     DBFilter f = OpenFilter();
     f.Values.EqvIndex = 1;
     EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 1), &f));
@@ -188,18 +176,24 @@ TEST_F(SensorFilterTest, EquivalentAndUnitsConditions)
     EXPECT_FALSE(SensorMatchesFilter(Sensor(1, 0), &f));
 }
 
-TEST_F(SensorFilterTest, MeasuredRangeInBaseUnits)
-{
-    struct Case { bool base; int32_t filterEd; double filterMin; int32_t recordEd; double recordMin; bool match; } cases[] = {
+TEST_F(SensorFilterTest, MeasuredRangeInBaseUnits) {
+    struct Case {
+        bool base;
+        int32_t filterEd;
+        double filterMin;
+        int32_t recordEd;
+        double recordMin;
+        bool match;
+    } cases[] = {
         // Base units on, any units: each record converted by its own unit's formula.
-        {true, AnyUnitsIndex, 1500, 1, 2, true},        // 2 km = 2000 m
-        {true, AnyUnitsIndex, 1500, 1, 1, false},       // 1 km = 1000 m
-        {true, AnyUnitsIndex, 1500, 2, 20000, true},    // 20000 dm = 2000 m
-        {true, AnyUnitsIndex, 1500, 0, 2, false},       // base unit: compared as stored
+        {true, AnyUnitsIndex, 1500, 1, 2, true},     // 2 km = 2000 m
+        {true, AnyUnitsIndex, 1500, 1, 1, false},    // 1 km = 1000 m
+        {true, AnyUnitsIndex, 1500, 2, 20000, true}, // 20000 dm = 2000 m
+        {true, AnyUnitsIndex, 1500, 0, 2, false},    // base unit: compared as stored
         {true, AnyUnitsIndex, 1500, 0, 1600, true},
         // The filter's own value converted from its unit; then the units test applies.
-        {true, 1, 1.5, 1, 2, true},                     // 1.5 km vs 2 km
-        {true, 1, 1.5, 2, 20000, false},                // passes the range, fails the units
+        {true, 1, 1.5, 1, 2, true},      // 1.5 km vs 2 km
+        {true, 1, 1.5, 2, 20000, false}, // passes the range, fails the units
         // Base units off: as stored, whatever the units.
         {false, AnyUnitsIndex, 1500, 1, 2, false},
         {false, AnyUnitsIndex, 1.5, 1, 2, true},
@@ -221,16 +215,15 @@ TEST_F(SensorFilterTest, MeasuredRangeInBaseUnits)
     }
 }
 
-TEST_F(SensorFilterTest, SignalRangeInBaseUnitsUsesEachSidesEquivalent)
-{
+TEST_F(SensorFilterTest, SignalRangeInBaseUnitsUsesEachSidesEquivalent) {
     DBFilter f = OpenFilter();
     f.BaseEq = 1;
     f.EqMinOp = "=";
     f.Values.EqMin = 0.5;
-    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 0, 1, 500), &f));  // 500 mV = 0.5 V
-    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 1, 1, 12), &f));   // (12-4)/16
+    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 0, 1, 500), &f)); // 500 mV = 0.5 V
+    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 1, 1, 12), &f));  // (12-4)/16
     EXPECT_FALSE(SensorMatchesFilter(Sensor(0, 0, 1, 1, 500), &f));
-    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 1, 0, 0.5), &f));  // base unit as stored
+    EXPECT_TRUE(SensorMatchesFilter(Sensor(0, 0, 1, 0, 0.5), &f)); // base unit as stored
 
     // The filter side converts with the equivalent it names.
     f.Values.EqvIndex = 1;
@@ -242,9 +235,8 @@ TEST_F(SensorFilterTest, SignalRangeInBaseUnitsUsesEachSidesEquivalent)
     EXPECT_FALSE(SensorMatchesFilter(Sensor(0, 0, 1, 1, 0.5), &f));
 }
 
-TEST_F(SensorFilterTest, UnconvertibleRecordsDoNotMatch)
-{
-    DatchikInfo noFormula = Sensor(3, 0);         // unit 3 of an object with two extra units
+TEST_F(SensorFilterTest, UnconvertibleRecordsDoNotMatch) {
+    DatchikInfo noFormula = Sensor(3, 0); // unit 3 of an object with two extra units
     DatchikInfo noObject = Sensor(1, 0);
     noObject.ObjId = 99;
     DatchikInfo noEquivalent = Sensor(0, 0, 5, 1); // equivalent 5 of two
@@ -268,8 +260,7 @@ TEST_F(SensorFilterTest, UnconvertibleRecordsDoNotMatch)
     EXPECT_FALSE(SensorMatchesFilter(Sensor(1, 0, 1, 1), &f));
 }
 
-TEST_F(SensorFilterTest, ConversionErrorValueIsComparedLikeAnyNumber)
-{
+TEST_F(SensorFilterTest, ConversionErrorValueIsComparedLikeAnyNumber) {
     EquivTable[0].ToBaseFormulas = {"(x"};
     DBFilter f = OpenFilter();
     f.BaseEq = 1;

@@ -2,6 +2,10 @@
 // duplicate rule of inserting, deleting, and saving with its directory question.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Seams.h"
+#include "platform/rtl/Text.h"
+#include "tavconf/project/Globals.h"
+#include "tavconf/sensordb/SensorDB.h"
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,18 +14,13 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "platform/rtl/Seams.h"
-#include "platform/rtl/Text.h"
-#include "tavconf/project/Globals.h"
-#include "tavconf/sensordb/SensorDB.h"
 
 namespace fs = std::filesystem;
 using rtl::cp1251;
 
 namespace {
 
-DatchikInfo Rec(const std::string& utf8Name, int32_t eqv, double koeff = 0.0)
-{
+DatchikInfo Rec(const std::string& utf8Name, int32_t eqv, double koeff = 0.0) {
     DatchikInfo r = ZeroSensorRecord();
     r.ObjId = 7;
     SetSensorName(r, cp1251(utf8Name));
@@ -30,16 +29,13 @@ DatchikInfo Rec(const std::string& utf8Name, int32_t eqv, double koeff = 0.0)
     return r;
 }
 
-std::string Bytes(const std::vector<DatchikInfo>& records)
-{
+std::string Bytes(const std::vector<DatchikInfo>& records) {
     std::string s(records.size() * sizeof(DatchikInfo), '\0');
-    if (!records.empty())
-        std::memcpy(s.data(), records.data(), s.size());
+    if (!records.empty()) std::memcpy(s.data(), records.data(), s.size());
     return s;
 }
 
-std::vector<std::string> Names(int group)
-{
+std::vector<std::string> Names(int group) {
     std::vector<std::string> names;
     for (const DatchikInfo& r : SensorDB[group])
         names.push_back(rtl::Cp1251ToUtf8(SensorName(r)));
@@ -47,9 +43,8 @@ std::vector<std::string> Names(int group)
 }
 
 class SensorStore : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         SensorDB.clear();
         rtl::SetExeNameForTests("/opt/host/tavhost.exe");
@@ -61,8 +56,7 @@ protected:
             return answer_ ? answer_(m) : int(rtl::IdOk);
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         rtl::SetMessageHandler(saved_);
         rtl::SetExeNameForTests("");
         SensorDB.clear();
@@ -71,19 +65,16 @@ protected:
     }
 
     // A measured object whose file is `relPath` under the test directory.
-    void AddObject(const std::string& relPath)
-    {
+    void AddObject(const std::string& relPath) {
         IzmObjInfo o;
         o.OBJ_ID = static_cast<int32_t>(MeasObjectTable.size()) + 1;
         o.DB_FILE = (dir_ / relPath).string();
         MeasObjectTable.push_back(o);
     }
-    void WriteFile(const std::string& relPath, const std::string& bytes)
-    {
+    void WriteFile(const std::string& relPath, const std::string& bytes) {
         std::ofstream(dir_ / relPath, std::ios::binary) << bytes;
     }
-    std::string ReadFile(const std::string& relPath)
-    {
+    std::string ReadFile(const std::string& relPath) {
         std::ifstream in(dir_ / relPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -96,8 +87,7 @@ protected:
 
 const char* const kDuplicateText = "Датчик с таким именем и эквивалентом уже содержится в базе!";
 
-TEST(SensorRecord, NameFieldIsBoundedAndCut)
-{
+TEST(SensorRecord, NameFieldIsBoundedAndCut) {
     DatchikInfo r = ZeroSensorRecord();
     SetSensorName(r, std::string(40, 'N'));
     EXPECT_EQ(SensorName(r), std::string(35, 'N'));
@@ -108,10 +98,12 @@ TEST(SensorRecord, NameFieldIsBoundedAndCut)
     EXPECT_EQ(SensorName(r), std::string(36, 'M'));
 }
 
-TEST_F(SensorStore, FileSizesGiveWholeRecordsOnly)
-{
+TEST_F(SensorStore, FileSizesGiveWholeRecordsOnly) {
     const std::vector<DatchikInfo> two = {Rec("A", 0), Rec("B", 0)};
-    struct Case { std::string bytes; std::size_t records; } cases[] = {
+    struct Case {
+        std::string bytes;
+        std::size_t records;
+    } cases[] = {
         {"", 0},
         {Bytes(two).substr(0, 151), 0},
         {Bytes(two) + Bytes({Rec("C", 0)}).substr(0, 1), 2},
@@ -130,23 +122,22 @@ TEST_F(SensorStore, FileSizesGiveWholeRecordsOnly)
     }
 }
 
-TEST_F(SensorStore, MissingFileIsReportedAndLoadingGoesOn)
-{
+TEST_F(SensorStore, MissingFileIsReportedAndLoadingGoesOn) {
     AddObject("missing.dat");
     AddObject("present.dat");
     WriteFile("present.dat", Bytes({Rec("A", 0)}));
     ResetSensorDB();
     LoadSensorDB();
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, cp1251("Не найден файл ") + (dir_ / "missing.dat").string() + cp1251(" для загрузки БД!"));
+    EXPECT_EQ(boxes_[0].text,
+              cp1251("Не найден файл ") + (dir_ / "missing.dat").string() + cp1251(" для загрузки БД!"));
     EXPECT_EQ(boxes_[0].caption, cp1251("Ошибка!"));
     EXPECT_EQ(boxes_[0].buttons, rtl::MsgButtons::Ok);
     EXPECT_TRUE(SensorDB[0].empty());
     EXPECT_EQ(SensorDB[1].size(), 1u);
 }
 
-TEST_F(SensorStore, UnsortedFileLoadsSortedAndSavesSortedWithItsOwnBytes)
-{
+TEST_F(SensorStore, UnsortedFileLoadsSortedAndSavesSortedWithItsOwnBytes) {
     std::vector<DatchikInfo> file = {Rec("Cc", 0), Rec("Aa", 0), Rec("Bb", 0)};
     // Alignment, reserved and after-NUL bytes travel with their record.
     for (std::size_t i = 0; i < file.size(); ++i) {
@@ -166,10 +157,10 @@ TEST_F(SensorStore, UnsortedFileLoadsSortedAndSavesSortedWithItsOwnBytes)
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(SensorStore, DuplicateInFileKeepsTheFirstWithOneMessageEach)
-{
+TEST_F(SensorStore, DuplicateInFileKeepsTheFirstWithOneMessageEach) {
     AddObject("obj.dat");
-    WriteFile("obj.dat", Bytes({Rec("Dup", 2, 1.0), Rec("dUP", 2, 2.0), Rec("Other", 2), Rec("DUP", 2, 3.0)}));
+    WriteFile("obj.dat",
+              Bytes({Rec("Dup", 2, 1.0), Rec("dUP", 2, 2.0), Rec("Other", 2), Rec("DUP", 2, 3.0)}));
     ResetSensorDB();
     LoadSensorDB();
     ASSERT_EQ(SensorDB[0].size(), 2u);
@@ -183,8 +174,7 @@ TEST_F(SensorStore, DuplicateInFileKeepsTheFirstWithOneMessageEach)
     }
 }
 
-TEST_F(SensorStore, NameOrderIsUnsignedCp1251Bytes)
-{
+TEST_F(SensorStore, NameOrderIsUnsignedCp1251Bytes) {
     AddObject("obj.dat");
     ResetSensorDB();
     // Distinct equivalents, so names that are equal ignoring case are kept.
@@ -196,8 +186,7 @@ TEST_F(SensorStore, NameOrderIsUnsignedCp1251Bytes)
                                                   "яблоко"}));
 }
 
-TEST_F(SensorStore, DuplicateRuleLooksOnlyUpToTheInsertionPlace)
-{
+TEST_F(SensorStore, DuplicateRuleLooksOnlyUpToTheInsertionPlace) {
     AddObject("obj.dat");
     ResetSensorDB();
     InsertSensorRecord(0, Rec("Abd", 0));
@@ -224,8 +213,7 @@ TEST_F(SensorStore, DuplicateRuleLooksOnlyUpToTheInsertionPlace)
     EXPECT_FALSE(InsertSensorRecord(0, Rec("Датчик", 0)));
 }
 
-TEST_F(SensorStore, SameNameOtherEquivalentGoesAfterAndOneRecordSurvivesRefusal)
-{
+TEST_F(SensorStore, SameNameOtherEquivalentGoesAfterAndOneRecordSurvivesRefusal) {
     AddObject("obj.dat");
     ResetSensorDB();
     ASSERT_TRUE(InsertSensorRecord(0, Rec("T", 1)));
@@ -238,8 +226,7 @@ TEST_F(SensorStore, SameNameOtherEquivalentGoesAfterAndOneRecordSurvivesRefusal)
     EXPECT_EQ(SensorDB[0][1].EqvIndex, 0);
 }
 
-TEST_F(SensorStore, NameWithoutNulIsCutOnInsert)
-{
+TEST_F(SensorStore, NameWithoutNulIsCutOnInsert) {
     AddObject("obj.dat");
     DatchikInfo full = Rec("", 0);
     std::memset(full.DName, 'N', sizeof full.DName);
@@ -251,8 +238,7 @@ TEST_F(SensorStore, NameWithoutNulIsCutOnInsert)
     EXPECT_FALSE(InsertSensorRecord(0, Rec(std::string(35, 'n'), 0))) << "the cut name is the stored name";
 }
 
-TEST_F(SensorStore, DeleteRemovesOnePosition)
-{
+TEST_F(SensorStore, DeleteRemovesOnePosition) {
     AddObject("obj.dat");
     ResetSensorDB();
     for (const char* n : {"A", "B", "C"})
@@ -264,8 +250,7 @@ TEST_F(SensorStore, DeleteRemovesOnePosition)
     EXPECT_TRUE(SensorDB[0].empty());
 }
 
-TEST_F(SensorStore, SaveRewritesEveryFileAndNoObjectsWritesNothing)
-{
+TEST_F(SensorStore, SaveRewritesEveryFileAndNoObjectsWritesNothing) {
     EXPECT_EQ(SaveSensorDB(), SaveOutcome::Saved);
     EXPECT_TRUE(fs::is_empty(dir_));
 
@@ -281,8 +266,7 @@ TEST_F(SensorStore, SaveRewritesEveryFileAndNoObjectsWritesNothing)
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(SensorStore, MissingDirectoryAnsweredYesIsCreated)
-{
+TEST_F(SensorStore, MissingDirectoryAnsweredYesIsCreated) {
     AddObject("db/a.dat");
     AddObject("db/b.dat");
     ResetSensorDB();
@@ -299,8 +283,7 @@ TEST_F(SensorStore, MissingDirectoryAnsweredYesIsCreated)
     EXPECT_EQ(ReadFile("db/b.dat"), Bytes({Rec("S", 0)}));
 }
 
-TEST_F(SensorStore, MissingDirectoryAnsweredNoTouchesNothing)
-{
+TEST_F(SensorStore, MissingDirectoryAnsweredNoTouchesNothing) {
     // The first object's directory exists; the second's does not, and is
     // still checked before the first file is written.
     AddObject("a.dat");
@@ -311,19 +294,21 @@ TEST_F(SensorStore, MissingDirectoryAnsweredNoTouchesNothing)
     answer_ = [](const rtl::MessageRequest&) { return int(rtl::IdNo); };
     EXPECT_EQ(SaveSensorDB(), SaveOutcome::Refused);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, cp1251("Директория") + (dir_ / "db").string() + cp1251(" не найдена\rХотите ее создать?"));
+    EXPECT_EQ(boxes_[0].text,
+              cp1251("Директория") + (dir_ / "db").string() + cp1251(" не найдена\rХотите ее создать?"));
     EXPECT_EQ(ReadFile("a.dat"), "old");
     EXPECT_FALSE(fs::exists(dir_ / "db"));
 }
 
-TEST_F(SensorStore, FailuresAreReportedNotThrown)
-{
+TEST_F(SensorStore, FailuresAreReportedNotThrown) {
     // A directory two levels deep cannot be created in one step.
     AddObject("x/y/a.dat");
     AddObject("a.dat");
     WriteFile("a.dat", "old");
     ResetSensorDB();
-    answer_ = [](const rtl::MessageRequest& m) { return m.buttons == rtl::MsgButtons::YesNo ? int(rtl::IdYes) : int(rtl::IdOk); };
+    answer_ = [](const rtl::MessageRequest& m) {
+        return m.buttons == rtl::MsgButtons::YesNo ? int(rtl::IdYes) : int(rtl::IdOk);
+    };
     SaveOutcome saved = SaveOutcome::Saved;
     EXPECT_NO_THROW(saved = SaveSensorDB());
     EXPECT_EQ(saved, SaveOutcome::Failed);

@@ -13,21 +13,18 @@ namespace T = ui::testing;
 namespace {
 
 class SpecSymbTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ResetGlobalsForTests();
         SpecSymbolTable = {{"a", 1, cp1251("альфа")}, {"b", 2, cp1251("бета")}, {"g", 130, cp1251("гамма")}};
         owner.reset(new ui::TForm(nullptr));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         owner.reset();
         ResetGlobalsForTests();
     }
     // One picker run, the user's part done by `act` on the picker.
-    rtl::AnsiString Pick(std::function<void(TzSpecSymbForm&)> act)
-    {
+    rtl::AnsiString Pick(std::function<void(TzSpecSymbForm&)> act) {
         script.Form<TzSpecSymbForm>(std::move(act));
         return PickSpecialSymbol(owner.get());
     }
@@ -37,8 +34,7 @@ protected:
     ui::Ptr<ui::TForm> owner;
 };
 
-TEST_F(SpecSymbTest, GridHoldsCaptionsThenOneRowPerSymbol)
-{
+TEST_F(SpecSymbTest, GridHoldsCaptionsThenOneRowPerSymbol) {
     TzSpecSymbForm* seen = nullptr;
     Pick([&](TzSpecSymbForm& f) {
         seen = &f;
@@ -67,13 +63,12 @@ TEST_F(SpecSymbTest, GridHoldsCaptionsThenOneRowPerSymbol)
     EXPECT_EQ(owner->ComponentCount(), before + 1);
 }
 
-TEST_F(SpecSymbTest, OkGivesThePrefixAndTheSelectedSymbolAnythingElseNothing)
-{
+TEST_F(SpecSymbTest, OkGivesThePrefixAndTheSelectedSymbolAnythingElseNothing) {
     struct Case {
         const char* what;
         const char* prefix;
-        int row;        // 0: leave the selection alone
-        int how;        // 0 OK, 1 Cancel, 2 title bar
+        int row; // 0: leave the selection alone
+        int how; // 0 OK, 1 Cancel, 2 title bar
         const char* result;
     } cases[] = {
         {"OK untouched", "^", 0, 0, "^a"},
@@ -89,16 +84,18 @@ TEST_F(SpecSymbTest, OkGivesThePrefixAndTheSelectedSymbolAnythingElseNothing)
             if (c.row) {
                 EXPECT_TRUE(T::Simulate::SelectCell(*f.StringGrid1, 1, c.row));
             }
-            if (c.how == 0) T::Simulate::Click(*f.BitBtn1);
-            else if (c.how == 1) T::Simulate::Click(*f.BitBtn2);
-            else T::Simulate::CloseByTitleBar(f);
+            if (c.how == 0)
+                T::Simulate::Click(*f.BitBtn1);
+            else if (c.how == 1)
+                T::Simulate::Click(*f.BitBtn2);
+            else
+                T::Simulate::CloseByTitleBar(f);
         });
         EXPECT_EQ(got, c.result);
     }
 }
 
-TEST_F(SpecSymbTest, KeysMoveTheSelection)
-{
+TEST_F(SpecSymbTest, KeysMoveTheSelection) {
     EXPECT_EQ(Pick([](TzSpecSymbForm& f) {
                   f.StringGrid1->SetFocus();
                   T::Simulate::Key(*f.StringGrid1, ui::VK_DOWN);
@@ -107,8 +104,7 @@ TEST_F(SpecSymbTest, KeysMoveTheSelection)
               "^b");
 }
 
-TEST_F(SpecSymbTest, EmptyTableShowsCaptionsOnlyAndOkInsertsNothing)
-{
+TEST_F(SpecSymbTest, EmptyTableShowsCaptionsOnlyAndOkInsertsNothing) {
     SpecSymbolTable.clear();
     EXPECT_EQ(Pick([](TzSpecSymbForm& f) {
                   EXPECT_EQ(f.StringGrid1->RowCount(), 1);
@@ -118,8 +114,7 @@ TEST_F(SpecSymbTest, EmptyTableShowsCaptionsOnlyAndOkInsertsNothing)
               "");
 }
 
-TEST_F(SpecSymbTest, ThirtySymbolsScrollVertically)
-{
+TEST_F(SpecSymbTest, ThirtySymbolsScrollVertically) {
     SpecSymbolTable.clear();
     for (int i = 0; i < 30; ++i)
         SpecSymbolTable.push_back({std::string(1, char('A' + i % 26)) + std::to_string(i), 200 + i, "c"});
@@ -135,8 +130,7 @@ TEST_F(SpecSymbTest, ThirtySymbolsScrollVertically)
               "^D29");
 }
 
-TEST_F(SpecSymbTest, WithoutAnOwnerThePickerIsFreedAtOnce)
-{
+TEST_F(SpecSymbTest, WithoutAnOwnerThePickerIsFreedAtOnce) {
     script.Form<TzSpecSymbForm>([](TzSpecSymbForm& f) { T::Simulate::Click(*f.BitBtn1); });
     EXPECT_EQ(PickSpecialSymbol(nullptr), "^a");
 }

@@ -118,7 +118,7 @@ TEST(Tavhost, HostErrorsExitTwo) {
 
 // The tavconf verbs on the demo configuration.
 class TavhostTavconf : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TAVDEMO", TAV_SOURCE_DIR "/examples/demo", 1);
         unsetenv("QT_QPA_PLATFORM"); // a batch host: boxes go to standard error
@@ -141,7 +141,8 @@ TEST_F(TavhostTavconf, ChannelPrintsNineLinesInUtf8) {
 }
 
 TEST_F(TavhostTavconf, ExportWritesTheIncludeFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tavhost_export_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tavhost_export_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string channels = (dir / "chanels.dat").string(), adc = (dir / "_ADC_SPC.dat").string();
     const Outcome run = Tavhost("export " + projectAndIni + " '" + channels + "' '" + adc + "'");

@@ -52,8 +52,10 @@ struct RulesForm : TForm {
         up1->SetGroupIndex(1);
         up2->SetGroupIndex(1);
         list->SetShowColumnHeaders(false);
-        for (int i = 0; i < 3; ++i) list->Columns().Add()->SetWidth(100);
-        for (int i = 0; i < 5; ++i) list->Items().Add();
+        for (int i = 0; i < 3; ++i)
+            list->Columns().Add()->SetWidth(100);
+        for (int i = 0; i < 5; ++i)
+            list->Items().Add();
         auto note = [this](std::string s) { return [this, s](Component*) { log.push_back(s); }; };
         check->OnClick = note("check.click");
         combo->OnChange = note("combo.change");
@@ -65,7 +67,9 @@ struct RulesForm : TForm {
             log.push_back("list.changing@" + std::to_string(list->ItemIndex()));
             allow = allowChange;
         };
-        list->OnChange = [this](Component*, ListItem*) { log.push_back("list.change@" + std::to_string(list->ItemIndex())); };
+        list->OnChange = [this](Component*, ListItem*) {
+            log.push_back("list.change@" + std::to_string(list->ItemIndex()));
+        };
         OnCreate = [this](Component*) { createdAfterBuild = ok && list && list->Columns().Count() == 3; };
         Loaded();
     }
@@ -73,7 +77,7 @@ struct RulesForm : TForm {
 };
 
 class UiCore : public ::testing::Test {
-protected:
+  protected:
     T::Environment env{96, std::make_shared<T::FixedMetrics>(23, 7)};
 };
 
@@ -82,7 +86,8 @@ protected:
 TEST_F(UiCore, OwnerFreesWhatItOwnsAndFindsComponentsByName) {
     std::vector<std::string> order;
     struct Probe : Component {
-        Probe(Component* o, std::vector<std::string>& log, std::string n) : Component(o), log_(log), n_(std::move(n)) {}
+        Probe(Component* o, std::vector<std::string>& log, std::string n)
+            : Component(o), log_(log), n_(std::move(n)) {}
         ~Probe() override { log_.push_back(n_); }
         std::vector<std::string>& log_;
         std::string n_;
@@ -202,12 +207,10 @@ TEST_F(UiCore, EventRules) {
         std::function<void(RulesForm&)> act;
         std::vector<std::string> expected;
     } cases[] = {
-        {"program ticks a check box: OnClick", [](RulesForm& f) { f.check->SetChecked(true); }, {"check.click"}},
-        {"same value again: nothing",
-         [](RulesForm& f) {
-             f.check->SetChecked(false);
-         },
-         {}},
+        {"program ticks a check box: OnClick",
+         [](RulesForm& f) { f.check->SetChecked(true); },
+         {"check.click"}},
+        {"same value again: nothing", [](RulesForm& f) { f.check->SetChecked(false); }, {}},
         {"user click on a check box", [](RulesForm& f) { T::Simulate::Click(*f.check); }, {"check.click"}},
         {"program sets ItemIndex: no OnChange", [](RulesForm& f) { f.combo->SetItemIndex(1); }, {}},
         {"user chooses an item", [](RulesForm& f) { T::Simulate::Choose(*f.combo, 0); }, {"combo.change"}},
@@ -217,7 +220,8 @@ TEST_F(UiCore, EventRules) {
         {"program selects a row: Changing with the old row, then Change",
          [](RulesForm& f) { f.list->SetItemIndex(2); },
          {"list.changing@-1", "list.change@2"}},
-        {"user clicks a row", [](RulesForm& f) { T::Simulate::SelectRow(*f.list, 1); },
+        {"user clicks a row",
+         [](RulesForm& f) { T::Simulate::SelectRow(*f.list, 1); },
          {"list.changing@-1", "list.change@1"}},
         {"refused change keeps the row",
          [](RulesForm& f) {
@@ -227,7 +231,8 @@ TEST_F(UiCore, EventRules) {
              f.list->SetItemIndex(3);
          },
          {"list.changing@0"}},
-        {"disabled button: no click", [](RulesForm& f) {
+        {"disabled button: no click",
+         [](RulesForm& f) {
              f.ok->SetEnabled(false);
              T::Simulate::Click(*f.ok);
          },
@@ -273,8 +278,8 @@ TEST_F(UiCore, EditKeysRunKeyDownKeyPressChangeKeyUpAndPressMayRefuseOrReplace) 
     e.OnChange = [&](Component*) { log.push_back("change " + e.Text()); };
     e.OnKeyUp = [&](Component*, Word& k, ShiftState) { log.push_back("up " + std::to_string(k)); };
     T::Simulate::TypeText(e, "1,");
-    EXPECT_EQ(log, (std::vector<std::string>{"down 49", "press 49", "change 1", "up 49", "down 188", "press 44",
-                                             "change 1.", "up 188"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 49", "press 49", "change 1", "up 49", "down 188",
+                                             "press 44", "change 1.", "up 188"}));
     log.clear();
     T::Simulate::TypeText(e, "5");
     EXPECT_EQ(e.Text(), "1.") << "refused in KeyPress";
@@ -322,7 +327,8 @@ TEST_F(UiCore, LabelCaptionBreaksAtCrAndUnderlinesAfterAmpersand) {
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, int>> got;
-        for (const Label::Line& l : Label::SplitCaption(c.caption)) got.emplace_back(l.text, l.underline);
+        for (const Label::Line& l : Label::SplitCaption(c.caption))
+            got.emplace_back(l.text, l.underline);
         EXPECT_EQ(got, c.lines) << c.caption;
     }
     Ptr<TForm> f(new TForm(nullptr));
@@ -360,7 +366,8 @@ TEST_F(UiCore, MenusRunOnlyReachableItemsAndPopupSelectsTheRowFirst) {
     exp->SetVisible(false);
     f->SetMenu(menu);
     EXPECT_EQ(f->FindComponent("OpenBtn"), open);
-    EXPECT_EQ(f->Height(), f->ClientHeight() + kMenuBarHeight + FrameOf(bsDialog).caption + 2 * FrameOf(bsDialog).frame);
+    EXPECT_EQ(f->Height(),
+              f->ClientHeight() + kMenuBarHeight + FrameOf(bsDialog).caption + 2 * FrameOf(bsDialog).frame);
     f->Show();
     EXPECT_TRUE(T::Simulate::ChooseMenu(*open));
     EXPECT_FALSE(T::Simulate::ChooseMenu(*exp));
@@ -370,7 +377,9 @@ TEST_F(UiCore, MenusRunOnlyReachableItemsAndPopupSelectsTheRowFirst) {
 
     auto* pop = Make<PopupMenu>(f.get(), "CopyPopupMenu");
     std::vector<std::string> log;
-    MenuItem* copy = pop->Add("pmCopyCh", "Copy", [&](Component*) { log.push_back("copy@" + std::to_string(f->list->ItemIndex())); });
+    MenuItem* copy = pop->Add("pmCopyCh", "Copy", [&](Component*) {
+        log.push_back("copy@" + std::to_string(f->list->ItemIndex()));
+    });
     MenuItem* paste = pop->Add("pmInsertCh", "Paste", [&](Component*) { log.push_back("paste"); });
     pop->OnPopup = [&](Component*) {
         log.push_back(std::string("popup focused=") + (f->list->Focused() ? "1" : "0"));

@@ -11,14 +11,15 @@ namespace T = ui::testing;
 
 namespace {
 class UiDraw : public ::testing::Test {
-protected:
+  protected:
     T::Environment env{96, std::make_shared<T::FixedMetrics>(23, 7)};
 };
 
 // Pixels of one row of a bitmap as '#' (colour c) and '.' (anything else).
 std::string Row(const Bitmap& b, int y, Color c) {
     std::string s;
-    for (int x = 0; x < b.Width(); ++x) s += b.Pixel(x, y) == c ? '#' : '.';
+    for (int x = 0; x < b.Width(); ++x)
+        s += b.Pixel(x, y) == c ? '#' : '.';
     return s;
 }
 } // namespace
@@ -79,7 +80,8 @@ TEST_F(UiDraw, StretchDrawCopiesNearestNeighbourExactly) {
     // doubled becomes an exact 46 x 46 icon.
     Bitmap sheet(48, 48);
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) sheet.Canvas().SetPixel(x, y, RGB(x * 5, y * 5, (x + y) % 2 ? 255 : 0));
+        for (int x = 0; x < 48; ++x)
+            sheet.Canvas().SetPixel(x, y, RGB(x * 5, y * 5, (x + y) % 2 ? 255 : 0));
     std::string path = (std::filesystem::temp_directory_path() / "tav_ui_sheet.bmp").string();
     sheet.SaveToFile(path);
     Bitmap loaded;
@@ -91,7 +93,8 @@ TEST_F(UiDraw, StretchDrawCopiesNearestNeighbourExactly) {
     cell.Canvas().Draw(-24, -24, loaded);
     icon.Canvas().StretchDraw({0, 0, 46, 46}, cell);
     for (int y = 0; y < 46; ++y)
-        for (int x = 0; x < 46; ++x) ASSERT_EQ(icon.Pixel(x, y), loaded.Pixel(24 + x / 2, 24 + y / 2)) << x << "," << y;
+        for (int x = 0; x < 46; ++x)
+            ASSERT_EQ(icon.Pixel(x, y), loaded.Pixel(24 + x / 2, 24 + y / 2)) << x << "," << y;
     std::filesystem::remove(path);
 }
 
@@ -137,10 +140,12 @@ struct ListForm : TForm {
         list->SetRowSelect(true);
         list->SetHideSelection(false);
         list->SetSmallImages(images);
-        for (int w : {0, 50, 60, 1}) list->Columns().Add()->SetWidth(w);
+        for (int w : {0, 50, 60, 1})
+            list->Columns().Add()->SetWidth(w);
         for (int i = 0; i < 6; ++i) {
             ListItem* it = list->Items().Add();
-            for (int k = 0; k < 3; ++k) it->AddSubItem("");
+            for (int k = 0; k < 3; ++k)
+                it->AddSubItem("");
         }
         list->OnCustomDrawSubItem = [this](Component*, ListItem* item, int sub, CustomDrawState st, bool&) {
             ui::Canvas& c = list->Canvas();
@@ -181,7 +186,8 @@ TEST_F(UiDraw, ListViewPaintsRowBackgroundThenEachSubItemInOrderOnlyWhileVisible
     auto bg = std::find_if(fills.begin(), fills.end(), [&](const CanvasOp& o) { return o.rect == row1; });
     ASSERT_NE(bg, fills.end());
     EXPECT_EQ(bg->brush.Color, clHighlight);
-    auto inner = std::find_if(fills.begin(), fills.end(), [&](const CanvasOp& o) { return o.rect == row1.Inflated(-3, -3); });
+    auto inner = std::find_if(fills.begin(), fills.end(),
+                              [&](const CanvasOp& o) { return o.rect == row1.Inflated(-3, -3); });
     ASSERT_NE(inner, fills.end());
     EXPECT_EQ(inner->brush.Color, clWhite);
     EXPECT_GT(inner - fills.begin(), bg - fills.begin());
@@ -228,8 +234,10 @@ TEST_F(UiDraw, GalleryOfEveryControlInRussian) {
     auto* top = Make<Panel>(f.get(), "ADCPanel", {0, 0, 520, 29}, rtl::cp1251("    АЦП:"));
     top->SetAlign(alTop);
     top->SetAlignment(taLeftJustify);
-    Make<CheckBox>(top, "CorrNilCBox", {120, 5, 180, 20}, rtl::cp1251("Корректировка нуля"))->SetChecked(true);
-    auto* group = Make<GroupBox>(f.get(), "GroupBox1", {8, 36, 250, 150}, rtl::cp1251("Операции с записями:"));
+    Make<CheckBox>(top, "CorrNilCBox", {120, 5, 180, 20}, rtl::cp1251("Корректировка нуля"))
+        ->SetChecked(true);
+    auto* group =
+        Make<GroupBox>(f.get(), "GroupBox1", {8, 36, 250, 150}, rtl::cp1251("Операции с записями:"));
     Make<Label>(group, "Label1", {10, 24, 0, 0}, rtl::cp1251("&Тип экв.\rЕд. изм."));
     Make<Edit>(group, "Edit1", {10, 70, 175, 24})->SetText(rtl::cp1251("Давление"));
     auto* combo = Make<ComboBox>(group, "Combo1", {10, 100, 175, 24});

@@ -35,7 +35,7 @@ struct GridForm : TForm {
 };
 
 class UiGrid : public ::testing::Test {
-protected:
+  protected:
     T::Environment env{96, std::make_shared<T::FixedMetrics>(23, 7)};
     T::ModalScript script;
     Ptr<GridForm> f{new GridForm(nullptr)};
@@ -120,20 +120,21 @@ TEST_F(UiGrid, EditorKeysPassTheGridsFiltersAndCellsFollowByKeyUp) {
     std::vector<std::string> log;
     g.OnKeyPress = [&](Component*, char& ch) {
         log.push_back(std::string("press ") + (ch == 8 ? "BS" : std::string(1, ch)));
-        if (ch == 'x') ch = 0;       // swallowed
-        if (ch == ',') ch = '.';     // replaced
+        if (ch == 'x') ch = 0;   // swallowed
+        if (ch == ',') ch = '.'; // replaced
     };
     g.OnKeyUp = [&](Component*, Word&, ShiftState) {
         log.push_back("up " + rtl::Cp1251ToUtf8(g.Cells(g.Col(), g.Row())));
         // A key-up rule that rewrites the cell: the editor shows it.
         AnsiString t = g.Cells(g.Col(), g.Row());
-        if (t.size() > 1 && t.find('-', 1) != AnsiString::npos) g.SetCells(g.Col(), g.Row(), t.substr(0, t.find('-', 1)));
+        if (t.size() > 1 && t.find('-', 1) != AnsiString::npos)
+            g.SetCells(g.Col(), g.Row(), t.substr(0, t.find('-', 1)));
     };
     ASSERT_TRUE(T::Simulate::TypeIntoCell(g, 1, 2, "1x,5"));
     EXPECT_TRUE(g.EditorMode());
     EXPECT_EQ(g.Cells(1, 2), "1.5");
-    EXPECT_EQ(log, (std::vector<std::string>{"press 1", "up 1", "press x", "up 1", "press ,", "up 1.", "press 5",
-                                             "up 1.5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"press 1", "up 1", "press x", "up 1", "press ,", "up 1.",
+                                             "press 5", "up 1.5"}));
     T::Simulate::TypeText(g, "-");
     EXPECT_EQ(g.Cells(1, 2), "1.5");
     T::Simulate::Key(g, VK_BACK);
@@ -233,7 +234,7 @@ TEST_F(UiGrid, ScrollBarsShowOnlyWhatDoesNotFit) {
     g.SetBounds(10, 9, 300, 73); // the frame takes 2 px each side: 69 inside
     g.SetColCount(3);
     g.SetRowCount(3);
-    g.SetDefaultRowHeight(22);   // 3 x (22 + 1) = 69: the rows fit
+    g.SetDefaultRowHeight(22); // 3 x (22 + 1) = 69: the rows fit
     FlushPaints();
     EXPECT_EQ(g.ClientWidth(), 296) << "no vertical bar";
     EXPECT_EQ(g.ClientHeight(), 69) << "no horizontal bar";

@@ -34,7 +34,8 @@ struct AskForm : TForm {
         cancel->SetModalResult(mrCancel);
         cancel->SetCancel(true);
         ask->OnClick = [this](Component*) {
-            answer = app().MessageBox(rtl::cp1251("Сохранить?"), Caption(), rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
+            answer = app().MessageBox(rtl::cp1251("Сохранить?"), Caption(), rtl::MsgButtons::YesNoCancel,
+                                      rtl::MsgIcon::Question);
         };
         Loaded();
     }
@@ -60,7 +61,7 @@ struct MainForm : TForm {
 };
 
 class UiModal : public ::testing::Test {
-protected:
+  protected:
     T::Environment env{96, std::make_shared<T::FixedMetrics>()};
     T::ModalScript script;
 };
@@ -69,11 +70,13 @@ protected:
 
 TEST_F(UiModal, NestedModalsAreAnsweredByOneScript) {
     Ptr<MainForm> main(new MainForm(nullptr));
-    script.Form("MainForm", [](TForm& f) {
-              auto& m = static_cast<MainForm&>(f);
-              T::Simulate::Click(*m.open);
-              m.Close();
-          })
+    script
+        .Form("MainForm",
+              [](TForm& f) {
+                  auto& m = static_cast<MainForm&>(f);
+                  T::Simulate::Click(*m.open);
+                  m.Close();
+              })
         .Form<AskForm>([](AskForm& a) {
             EXPECT_EQ(screen().ActiveForm(), &a);
             T::Simulate::Click(*a.ask);
@@ -134,11 +137,10 @@ TEST_F(UiModal, TitleBarCloseAsksCloseQueryAndGivesCancel) {
         seenAction = a;
         a = caFree; // the caller still frees the form, once
     };
-    script.Form("AskForm", [&](TForm& t) { T::Simulate::CloseByTitleBar(t); })
-        .Form("AskForm", [&](TForm& t) {
-            refuse = false;
-            T::Simulate::CloseByTitleBar(t);
-        });
+    script.Form("AskForm", [&](TForm& t) { T::Simulate::CloseByTitleBar(t); }).Form("AskForm", [&](TForm& t) {
+        refuse = false;
+        T::Simulate::CloseByTitleBar(t);
+    });
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(queries, 2);
     EXPECT_EQ(seenAction, caHide);

@@ -6,12 +6,19 @@
 namespace rtl {
 namespace {
 
-AnsiString& LongTimeFormat() { static AnsiString f = "hh:mm:ss"; return f; }
-AnsiString& ShortDateFormat() { static AnsiString f = "dd.mm.yyyy"; return f; }
+AnsiString& LongTimeFormat() {
+    static AnsiString f = "hh:mm:ss";
+    return f;
+}
+AnsiString& ShortDateFormat() {
+    static AnsiString f = "dd.mm.yyyy";
+    return f;
+}
 
 void AppendNumber(AnsiString& out, int value, int width) {
     AnsiString digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
     out += digits;
 }
 
@@ -22,7 +29,7 @@ AnsiString Format(const AnsiString& fmt, const std::tm& tm) {
     bool afterHour = false;
     for (std::size_t i = 0; i < fmt.size();) {
         const char c = fmt[i];
-        if (c == '"' || c == '\'') {  // quoted text is copied as it stands
+        if (c == '"' || c == '\'') { // quoted text is copied as it stands
             const std::size_t end = fmt.find(c, i + 1);
             const std::size_t stop = end == AnsiString::npos ? fmt.size() : end;
             out.append(fmt, i + 1, stop - i - 1);
@@ -36,17 +43,30 @@ AnsiString Format(const AnsiString& fmt, const std::tm& tm) {
             continue;
         }
         std::size_t n = 1;
-        while (i + n < fmt.size() && std::tolower(static_cast<unsigned char>(fmt[i + n])) == lc) ++n;
+        while (i + n < fmt.size() && std::tolower(static_cast<unsigned char>(fmt[i + n])) == lc)
+            ++n;
         const int width = n >= 2 ? 2 : 1;
         switch (lc) {
-        case 'h': AppendNumber(out, tm.tm_hour, width); break;
-        case 'n': AppendNumber(out, tm.tm_min, width); break;
-        case 'm': AppendNumber(out, afterHour ? tm.tm_min : tm.tm_mon + 1, width); break;
-        case 's': AppendNumber(out, tm.tm_sec, width); break;
-        case 'd': AppendNumber(out, tm.tm_mday, width); break;
+        case 'h':
+            AppendNumber(out, tm.tm_hour, width);
+            break;
+        case 'n':
+            AppendNumber(out, tm.tm_min, width);
+            break;
+        case 'm':
+            AppendNumber(out, afterHour ? tm.tm_min : tm.tm_mon + 1, width);
+            break;
+        case 's':
+            AppendNumber(out, tm.tm_sec, width);
+            break;
+        case 'd':
+            AppendNumber(out, tm.tm_mday, width);
+            break;
         case 'y':
-            if (n <= 2) AppendNumber(out, (tm.tm_year + 1900) % 100, 2);
-            else AppendNumber(out, tm.tm_year + 1900, 4);
+            if (n <= 2)
+                AppendNumber(out, (tm.tm_year + 1900) % 100, 2);
+            else
+                AppendNumber(out, tm.tm_year + 1900, 4);
             break;
         }
         afterHour = lc == 'h';
@@ -61,10 +81,14 @@ std::tm LocalTime(std::time_t t) {
     return tm;
 }
 
-}  // namespace
+} // namespace
 
-AnsiString TimeToStr(std::time_t t) { return Format(LongTimeFormat(), LocalTime(t)); }
-AnsiString DateToStr(std::time_t t) { return Format(ShortDateFormat(), LocalTime(t)); }
+AnsiString TimeToStr(std::time_t t) {
+    return Format(LongTimeFormat(), LocalTime(t));
+}
+AnsiString DateToStr(std::time_t t) {
+    return Format(ShortDateFormat(), LocalTime(t));
+}
 
 AnsiString ElapsedToStr(std::chrono::seconds elapsed) {
     const long long s = std::llabs(static_cast<long long>(elapsed.count())) % 86400;
@@ -75,7 +99,11 @@ AnsiString ElapsedToStr(std::chrono::seconds elapsed) {
     return Format(LongTimeFormat(), tm);
 }
 
-void SetLongTimeFormat(const AnsiString& f) { LongTimeFormat() = f; }
-void SetShortDateFormat(const AnsiString& f) { ShortDateFormat() = f; }
+void SetLongTimeFormat(const AnsiString& f) {
+    LongTimeFormat() = f;
+}
+void SetShortDateFormat(const AnsiString& f) {
+    ShortDateFormat() = f;
+}
 
-}  // namespace rtl
+} // namespace rtl

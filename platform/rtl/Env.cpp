@@ -14,10 +14,11 @@ AnsiString FromEnvironment(std::string_view value) {
     return IsValidUtf8(value) ? Utf8ToCp1251(value) : AnsiString(value);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<AnsiString> GetEnv(std::string_view name) {
-    if (name.empty() || name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos)
+        return std::nullopt;
     const std::string native = Cp1251ToUtf8(name);
     if (const char* v = std::getenv(native.c_str())) return FromEnvironment(v);
     for (char** e = environ; e && *e; ++e) {
@@ -29,4 +30,4 @@ std::optional<AnsiString> GetEnv(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace rtl
+} // namespace rtl

@@ -1,7 +1,7 @@
 // Environment and process facts.
 #pragma once
-#include <optional>
 #include "platform/rtl/Text.h"
+#include <optional>
 
 namespace rtl {
 

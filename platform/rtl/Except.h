@@ -7,22 +7,34 @@
 namespace rtl {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     const std::string Message() const { return what(); }
 };
 
 // Text that does not read as a number.
-class EConvertError : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
 // A file that cannot be created or replaced.
-class EFCreateError : public Exception { using Exception::Exception; };
+class EFCreateError : public Exception {
+    using Exception::Exception;
+};
 // A file that cannot be opened.
-class EFOpenError : public Exception { using Exception::Exception; };
+class EFOpenError : public Exception {
+    using Exception::Exception;
+};
 // A read that fails or ends early.
-class EReadError : public Exception { using Exception::Exception; };
+class EReadError : public Exception {
+    using Exception::Exception;
+};
 // A write that fails (disk full, rename refused).
-class EWriteError : public Exception { using Exception::Exception; };
+class EWriteError : public Exception {
+    using Exception::Exception;
+};
 // An index outside a table (the old arrays' range check).
-class ERangeError : public Exception { using Exception::Exception; };
+class ERangeError : public Exception {
+    using Exception::Exception;
+};
 
 } // namespace rtl

@@ -18,14 +18,18 @@ std::string Reason(int err) {
     return d ? d : "error " + std::to_string(err);
 }
 
-std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+std::string Quoted(std::string_view path) {
+    return "\"" + std::string(path) + "\"";
+}
 
 bool StatPath(std::string_view path, struct stat& st) {
     if (path.empty()) return false;
     return ::stat(NativePath(path).c_str(), &st) == 0;
 }
 
-std::size_t LastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+std::size_t LastSeparator(std::string_view path) {
+    return path.find_last_of("/\\");
+}
 
 // Writes all bytes, retrying after interrupted or partial writes.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -40,7 +44,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string NativePath(std::string_view path) {
     std::string p(path);
@@ -89,7 +93,8 @@ AnsiString ExtractFilePath(std::string_view path) {
 std::string ReadWholeFile(std::string_view path) {
     const std::string native = NativePath(path);
     const int fd = path.empty() ? -1 : ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError("Cannot open file " + Quoted(path) + ". " + Reason(path.empty() ? ENOENT : errno));
+    if (fd < 0)
+        throw EFOpenError("Cannot open file " + Quoted(path) + ". " + Reason(path.empty() ? ENOENT : errno));
     struct stat st;
     const bool statted = ::fstat(fd, &st) == 0;
     if (!statted || !S_ISREG(st.st_mode)) {
@@ -162,4 +167,4 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     }
 }
 
-}  // namespace rtl
+} // namespace rtl

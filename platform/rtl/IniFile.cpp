@@ -7,7 +7,7 @@
 namespace rtl {
 namespace {
 
-constexpr std::size_t kMaxValue = 2047;     // the 2048-byte value buffer, NUL included
+constexpr std::size_t kMaxValue = 2047;      // the 2048-byte value buffer, NUL included
 constexpr std::size_t kKeyListBytes = 16383; // names and their NULs, before the final NUL
 
 // One pair of matching quotes around a value is not part of it.
@@ -17,14 +17,14 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 IniFile::IniFile(std::string_view path) {
     if (!FileExists(path)) return;
     try {
         Parse(ReadWholeFile(path));
     } catch (const Exception&) {
-        sections_.clear();  // an unreadable file reads as an empty one
+        sections_.clear(); // an unreadable file reads as an empty one
     }
 }
 
@@ -46,15 +46,16 @@ void IniFile::Parse(std::string_view bytes) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const std::size_t close = line.find(']');
-            if (close == std::string::npos) continue;  // not a section line
+            if (close == std::string::npos) continue; // not a section line
             const AnsiString name = Trim(std::string_view(line).substr(1, close - 1));
             // A later [name] of the same section adds to the first one.
             current = 0;
-            while (current < sections_.size() && !SameTextLatin(sections_[current].name, name)) ++current;
+            while (current < sections_.size() && !SameTextLatin(sections_[current].name, name))
+                ++current;
             if (current == sections_.size()) sections_.push_back(Section{name, {}});
             continue;
         }
-        if (current == kNone) continue;  // keys before the first section belong nowhere
+        if (current == kNone) continue; // keys before the first section belong nowhere
         Section& sec = sections_[current];
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
@@ -62,8 +63,11 @@ void IniFile::Parse(std::string_view bytes) {
         if (key.empty()) continue;
         bool known = false;
         for (const auto& kv : sec.keys)
-            if (SameTextLatin(kv.first, key)) { known = true; break; }
-        if (known) continue;  // the first of duplicate keys wins
+            if (SameTextLatin(kv.first, key)) {
+                known = true;
+                break;
+            }
+        if (known) continue; // the first of duplicate keys wins
         const AnsiString value = Trim(std::string_view(line).substr(eq + 1));
         const std::string_view v = Unquote(value);
         sec.keys.emplace_back(std::move(key), AnsiString(v.substr(0, kMaxValue)));
@@ -118,4 +122,4 @@ StringList IniFile::ReadSection(std::string_view section) const {
     return names;
 }
 
-}  // namespace rtl
+} // namespace rtl

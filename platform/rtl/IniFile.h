@@ -7,14 +7,14 @@
 // works on files that are mostly something else (a [ADC] section inside a
 // description file).
 #pragma once
+#include "platform/rtl/Text.h"
 #include <utility>
 #include <vector>
-#include "platform/rtl/Text.h"
 
 namespace rtl {
 
 class IniFile {
-public:
+  public:
     // Reads the file if it exists; a name without directory is taken from the
     // current directory. A missing or unreadable file is an empty ini.
     explicit IniFile(std::string_view path);
@@ -28,7 +28,7 @@ public:
     // Key names of a section in file order (first duplicates only).
     StringList ReadSection(std::string_view section) const;
 
-private:
+  private:
     IniFile() = default;
     void Parse(std::string_view bytes);
     struct Section {

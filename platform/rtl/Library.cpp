@@ -9,9 +9,14 @@
 namespace rtl {
 namespace {
 
-AnsiString& SearchDirOverride() { static AnsiString dir; return dir; }
+AnsiString& SearchDirOverride() {
+    static AnsiString dir;
+    return dir;
+}
 
-void* Open(const std::string& file) { return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* Open(const std::string& file) {
+    return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
 
 // "tavlink.DLL" -> "libtavlink.so"; empty for a name without that suffix.
 std::string SharedObjectName(std::string_view name) {
@@ -20,7 +25,7 @@ std::string SharedObjectName(std::string_view name) {
     return "lib" + std::string(name.substr(0, name.size() - kDll.size())) + ".so";
 }
 
-}  // namespace
+} // namespace
 
 void* LoadLibrary(std::string_view name) {
     if (name.empty()) return nullptr;
@@ -52,6 +57,8 @@ void FreeLibrary(void* handle) {
     if (handle) ::dlclose(handle);
 }
 
-void SetLibrarySearchDirForTests(std::string_view dir) { SearchDirOverride() = AnsiString(dir); }
+void SetLibrarySearchDirForTests(std::string_view dir) {
+    SearchDirOverride() = AnsiString(dir);
+}
 
-}  // namespace rtl
+} // namespace rtl

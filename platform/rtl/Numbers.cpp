@@ -60,7 +60,8 @@ constexpr int kExactPrecision = 780;
 // correctly rounded by std::to_chars; `exp` in the 0.ddd form.
 void ScientificDigits(double a, int precision, std::string& digits, int& exp) {
     std::array<char, kExactPrecision + 32> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, precision);
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, precision);
     const std::string_view text(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
     const std::size_t e = text.find('e');
     digits.assign(1, text[0]);
@@ -84,7 +85,7 @@ Decimal RoundDecimal(double v, int sig, int maxDecimals) {
     int precision = 40;
     ScientificDigits(a, precision, digits, exp);
     const int keep = std::min(sig, exp + maxDecimals);
-    if (keep < 0) return d;  // below half a unit of the last place kept
+    if (keep < 0) return d; // below half a unit of the last place kept
     if (keep + 20 > precision + 1) {
         precision = std::min(keep + 20, kExactPrecision);
         ScientificDigits(a, precision, digits, exp);
@@ -97,7 +98,8 @@ Decimal RoundDecimal(double v, int sig, int maxDecimals) {
         const std::size_t k = static_cast<std::size_t>(keep);
         if (k >= ds.size() || ds[k] < '5') return false;
         if (ds[k] > '5') return true;
-        return std::any_of(ds.begin() + static_cast<std::ptrdiff_t>(k) + 1, ds.end(), [](char c) { return c != '0'; });
+        return std::any_of(ds.begin() + static_cast<std::ptrdiff_t>(k) + 1, ds.end(),
+                           [](char c) { return c != '0'; });
     };
     bool up = roundsUp(digits);
     const std::size_t k = static_cast<std::size_t>(keep);
@@ -105,13 +107,14 @@ Decimal RoundDecimal(double v, int sig, int maxDecimals) {
         std::string exact;
         int exactExp = 0;
         ScientificDigits(a, kExactPrecision, exact, exactExp);
-        up = roundsUp(exact) || (exact.size() > k && exact[k] == '5');  // a true tie goes away from zero
+        up = roundsUp(exact) || (exact.size() > k && exact[k] == '5'); // a true tie goes away from zero
     }
 
     digits.resize(std::min(k, digits.size()));
     if (up) {
         std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
         if (i == 0) {
             digits.insert(digits.begin(), '1');
             ++exp;
@@ -119,7 +122,8 @@ Decimal RoundDecimal(double v, int sig, int maxDecimals) {
             ++digits[i - 1];
         }
     }
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
     if (!digits.empty()) {
         d.digits = std::move(digits);
         d.exp = exp;
@@ -137,15 +141,19 @@ AnsiString WriteFixed(const Decimal& d, int decimals, char sep) {
     AnsiString out;
     if (d.negative && !d.digits.empty()) out += '-';
     const int n = static_cast<int>(d.digits.size());
-    const auto digitAt = [&](int i) { return (i >= 0 && i < n) ? d.digits[static_cast<std::size_t>(i)] : '0'; };
+    const auto digitAt = [&](int i) {
+        return (i >= 0 && i < n) ? d.digits[static_cast<std::size_t>(i)] : '0';
+    };
     if (d.exp <= 0) {
         out += '0';
     } else {
-        for (int i = 0; i < d.exp; ++i) out += digitAt(i);
+        for (int i = 0; i < d.exp; ++i)
+            out += digitAt(i);
     }
     if (decimals > 0) {
         out += sep;
-        for (int j = 0; j < decimals; ++j) out += digitAt(d.exp + j);
+        for (int j = 0; j < decimals; ++j)
+            out += digitAt(d.exp + j);
     }
     return out;
 }
@@ -175,7 +183,8 @@ AnsiString WriteGeneral(const Decimal& d, int precision, char sep) {
         out += d.digits;
         return out;
     }
-    for (int i = 0; i < d.exp; ++i) out += i < n ? d.digits[static_cast<std::size_t>(i)] : '0';
+    for (int i = 0; i < d.exp; ++i)
+        out += i < n ? d.digits[static_cast<std::size_t>(i)] : '0';
     if (n > d.exp) {
         out += sep;
         out.append(d.digits, static_cast<std::size_t>(d.exp));
@@ -183,15 +192,21 @@ AnsiString WriteGeneral(const Decimal& d, int precision, char sep) {
     return out;
 }
 
-int ClampPrecision(int p) { return std::clamp(p, 1, 18); }
+int ClampPrecision(int p) {
+    return std::clamp(p, 1, 18);
+}
 
 // ---- parsing -----------------------------------------------------------------
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
@@ -207,7 +222,7 @@ bool ParseFloat(std::string_view text, char sep, double& out) {
         ++i;
     }
     int mantissaDigits = 0;
-    int magnitude = 0;  // decimal exponent of the first nonzero digit + 1
+    int magnitude = 0; // decimal exponent of the first nonzero digit + 1
     bool seenNonzero = false;
     int leadingFractionZeros = 0;
     while (i < s.size() && IsDigit(s[i])) {
@@ -257,8 +272,8 @@ bool ParseFloat(std::string_view text, char sep, double& out) {
     if (r.ptr != norm.data() + norm.size()) return false;
     if (r.ec == std::errc::result_out_of_range) {
         const long long mag = (magnitude > 0 ? magnitude : -leadingFractionZeros) + exponent;
-        if (mag > 0) return false;  // beyond the range of a double
-        v = norm[0] == '-' ? -0.0 : 0.0;  // below the smallest double: zero
+        if (mag > 0) return false;       // beyond the range of a double
+        v = norm[0] == '-' ? -0.0 : 0.0; // below the smallest double: zero
     } else if (r.ec != std::errc()) {
         return false;
     }
@@ -286,10 +301,14 @@ bool ParseInt(std::string_view text, int& out) {
     for (; i < s.size(); ++i) {
         const char c = s[i];
         int digit;
-        if (IsDigit(c)) digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (IsDigit(c))
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
         if (value > limit) return false;
     }
@@ -299,14 +318,15 @@ bool ParseInt(std::string_view text, int& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 char DecimalSeparatorForLocale(std::string_view name) {
     const std::size_t end = name.find_first_of(".@");
     const std::string_view base = name.substr(0, end);
     const std::size_t us = base.find('_');
     const std::string_view lang = base.substr(0, us);
-    const std::string_view territory = us == std::string_view::npos ? std::string_view() : base.substr(us + 1);
+    const std::string_view territory =
+        us == std::string_view::npos ? std::string_view() : base.substr(us + 1);
     // Languages whose usual decimal separator is the comma.
     static constexpr std::string_view kComma[] = {
         "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr", "gl",
@@ -319,10 +339,16 @@ char DecimalSeparatorForLocale(std::string_view name) {
     return ',';
 }
 
-char DecimalSeparator() { return SeparatorSlot(); }
-void SetDecimalSeparator(char c) { SeparatorSlot() = c; }
+char DecimalSeparator() {
+    return SeparatorSlot();
+}
+void SetDecimalSeparator(char c) {
+    SeparatorSlot() = c;
+}
 
-AnsiString FloatToStr(double v) { return FloatToStrG(v, 15); }
+AnsiString FloatToStr(double v) {
+    return FloatToStrG(v, 15);
+}
 
 AnsiString FloatToStrG(double v, int digits) {
     if (!std::isfinite(v)) return NonFinite(v);
@@ -352,8 +378,12 @@ double StrToFloat(std::string_view s) {
     return v;
 }
 
-bool TryStrToFloat(std::string_view s, double& out) { return ParseFloat(s, DecimalSeparator(), out); }
-bool TryStrToFloat(std::string_view s, double& out, char separator) { return ParseFloat(s, separator, out); }
+bool TryStrToFloat(std::string_view s, double& out) {
+    return ParseFloat(s, DecimalSeparator(), out);
+}
+bool TryStrToFloat(std::string_view s, double& out, char separator) {
+    return ParseFloat(s, separator, out);
+}
 
 int StrToInt(std::string_view s) {
     int v = 0;
@@ -366,7 +396,9 @@ int StrToIntDef(std::string_view s, int def) {
     return ParseInt(s, v) ? v : def;
 }
 
-bool TryStrToInt(std::string_view s, int& out) { return ParseInt(s, out); }
+bool TryStrToInt(std::string_view s, int& out) {
+    return ParseInt(s, out);
+}
 
 AnsiString IntToStr(long long v) {
     std::array<char, 24> buf;
@@ -374,4 +406,4 @@ AnsiString IntToStr(long long v) {
     return AnsiString(buf.data(), r.ptr);
 }
 
-}  // namespace rtl
+} // namespace rtl

@@ -2,8 +2,8 @@
 // decimal separator is the user's, read once from the environment
 // (LC_ALL / LC_NUMERIC / LANG) at load; tests set it.
 #pragma once
-#include <string_view>
 #include "platform/rtl/Text.h"
+#include <string_view>
 
 namespace rtl {
 

@@ -11,21 +11,38 @@ namespace {
 
 // Each handler lives in a function-local static, so a box shown while
 // other statics are being set up still finds its slot.
-MessageHandler& MessageSlot() { static MessageHandler h; return h; }
-ExitHandler& ExitSlot() { static ExitHandler h; return h; }
-SleepHandler& SleepSlot() { static SleepHandler h; return h; }
-ClockHandler& ClockSlot() { static ClockHandler h; return h; }
-ProcessMessagesHandler& ProcessMessagesSlot() { static ProcessMessagesHandler h; return h; }
-AnsiString& ExeNameOverride() { static AnsiString s; return s; }
+MessageHandler& MessageSlot() {
+    static MessageHandler h;
+    return h;
+}
+ExitHandler& ExitSlot() {
+    static ExitHandler h;
+    return h;
+}
+SleepHandler& SleepSlot() {
+    static SleepHandler h;
+    return h;
+}
+ClockHandler& ClockSlot() {
+    static ClockHandler h;
+    return h;
+}
+ProcessMessagesHandler& ProcessMessagesSlot() {
+    static ProcessMessagesHandler h;
+    return h;
+}
+AnsiString& ExeNameOverride() {
+    static AnsiString s;
+    return s;
+}
 
-template <class H>
-H Replace(H& slot, H handler) {
+template <class H> H Replace(H& slot, H handler) {
     H old = std::move(slot);
     slot = std::move(handler);
     return old;
 }
 
-}  // namespace
+} // namespace
 
 int DefaultMessageHandler(const MessageRequest& request) {
     // One line per line of the box: "\r\n", "\r" and "\n" all break.
@@ -47,19 +64,22 @@ int DefaultMessageHandler(const MessageRequest& request) {
 int DefaultButtonResult(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return IdYes;
+    case MsgButtons::YesNoCancel:
+        return IdYes;
     case MsgButtons::Ok:
-    case MsgButtons::OkCancel: break;
+    case MsgButtons::OkCancel:
+        break;
     }
     return IdOk;
 }
 
 int ShowMessageBox(const MessageRequest& request) {
-    const MessageHandler h = MessageSlot();  // a copy: the handler may replace itself
+    const MessageHandler h = MessageSlot(); // a copy: the handler may replace itself
     return h ? h(request) : DefaultMessageHandler(request);
 }
 
-int MessageBox(const AnsiString& text, const AnsiString& caption, MsgButtons buttons, MsgIcon icon, void* owner) {
+int MessageBox(const AnsiString& text, const AnsiString& caption, MsgButtons buttons, MsgIcon icon,
+               void* owner) {
     MessageRequest r;
     r.kind = MsgKind::MessageBox;
     r.text = text;
@@ -70,28 +90,36 @@ int MessageBox(const AnsiString& text, const AnsiString& caption, MsgButtons but
     return ShowMessageBox(r);
 }
 
-MessageHandler SetMessageHandler(MessageHandler handler) { return Replace(MessageSlot(), std::move(handler)); }
+MessageHandler SetMessageHandler(MessageHandler handler) {
+    return Replace(MessageSlot(), std::move(handler));
+}
 
 void ExitProcess(int code) {
     if (const ExitHandler h = ExitSlot()) h(code);
-    std::exit(code);  // also when a handler returns
+    std::exit(code); // also when a handler returns
 }
 
-ExitHandler SetExitHandler(ExitHandler handler) { return Replace(ExitSlot(), std::move(handler)); }
+ExitHandler SetExitHandler(ExitHandler handler) {
+    return Replace(ExitSlot(), std::move(handler));
+}
 
 void Sleep(int ms) {
     if (const SleepHandler h = SleepSlot()) return h(ms);
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-SleepHandler SetSleepHandler(SleepHandler handler) { return Replace(SleepSlot(), std::move(handler)); }
+SleepHandler SetSleepHandler(SleepHandler handler) {
+    return Replace(SleepSlot(), std::move(handler));
+}
 
 Clock::time_point Now() {
     const ClockHandler h = ClockSlot();
     return h ? h() : Clock::now();
 }
 
-ClockHandler SetClockHandler(ClockHandler handler) { return Replace(ClockSlot(), std::move(handler)); }
+ClockHandler SetClockHandler(ClockHandler handler) {
+    return Replace(ClockSlot(), std::move(handler));
+}
 
 void ProcessMessages() {
     if (const ProcessMessagesHandler h = ProcessMessagesSlot()) h();
@@ -110,7 +138,9 @@ AnsiString ExeName() {
     return IsValidUtf8(path) ? Utf8ToCp1251(path) : AnsiString(path);
 }
 
-void SetExeNameForTests(const AnsiString& path) { ExeNameOverride() = path; }
+void SetExeNameForTests(const AnsiString& path) {
+    ExeNameOverride() = path;
+}
 
 AnsiString ApplicationTitle() {
     AnsiString name = ExeName();
@@ -121,4 +151,4 @@ AnsiString ApplicationTitle() {
     return name;
 }
 
-}  // namespace rtl
+} // namespace rtl

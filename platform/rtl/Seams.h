@@ -3,9 +3,9 @@
 // the executable's path. Each goes through a replaceable handler so that the
 // window layer can show real boxes and tests can script them.
 #pragma once
+#include "platform/rtl/Text.h"
 #include <chrono>
 #include <functional>
-#include "platform/rtl/Text.h"
 
 namespace rtl {
 
@@ -18,8 +18,8 @@ enum class MsgKind { MessageBox, ShowMessage, MessageDlg, ExceptionBox };
 
 struct MessageRequest {
     MsgKind kind = MsgKind::MessageBox;
-    AnsiString text;     // cp1251; "\r" or "\n" break lines
-    AnsiString caption;  // cp1251
+    AnsiString text;    // cp1251; "\r" or "\n" break lines
+    AnsiString caption; // cp1251
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     void* owner = nullptr; // the owning window, when there is one
@@ -45,7 +45,9 @@ using ExitHandler = std::function<void(int code)>;
 [[noreturn]] void ExitProcess(int code);
 ExitHandler SetExitHandler(ExitHandler handler);
 // Thrown by test exit handlers; carries the code.
-struct ProcessExit { int code; };
+struct ProcessExit {
+    int code;
+};
 
 // Sleeping (Sleep(ms)); tests count instead of sleeping.
 using SleepHandler = std::function<void(int ms)>;

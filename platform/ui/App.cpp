@@ -1,7 +1,7 @@
 // The lazily created QApplication, the Qt message boxes installed into the
 // rtl seams, the handler guard and the application/screen objects.
-#include <cstdio>
 #include "platform/ui/App.h"
+#include <cstdio>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,27 +51,46 @@ int QtMessageBox(const rtl::MessageRequest& r) {
     detail::EnsureApplication();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (r.icon) {
-    case rtl::MsgIcon::Error: icon = QMessageBox::Critical; break;
-    case rtl::MsgIcon::Warning: icon = QMessageBox::Warning; break;
-    case rtl::MsgIcon::Information: icon = QMessageBox::Information; break;
-    case rtl::MsgIcon::Question: icon = QMessageBox::Question; break;
-    case rtl::MsgIcon::None: break;
+    case rtl::MsgIcon::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case rtl::MsgIcon::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case rtl::MsgIcon::Information:
+        icon = QMessageBox::Information;
+        break;
+    case rtl::MsgIcon::Question:
+        icon = QMessageBox::Question;
+        break;
+    case rtl::MsgIcon::None:
+        break;
     }
-    QMessageBox box(icon, detail::Q(r.caption), detail::Lines(r.text), QMessageBox::NoButton, BoxParent(r.owner));
+    QMessageBox box(icon, detail::Q(r.caption), detail::Lines(r.text), QMessageBox::NoButton,
+                    BoxParent(r.owner));
     struct B {
         QMessageBox::StandardButton b;
         int id;
     };
     std::vector<B> buttons;
     switch (r.buttons) {
-    case rtl::MsgButtons::Ok: buttons = {{QMessageBox::Ok, rtl::IdOk}}; break;
-    case rtl::MsgButtons::OkCancel: buttons = {{QMessageBox::Ok, rtl::IdOk}, {QMessageBox::Cancel, rtl::IdCancel}}; break;
-    case rtl::MsgButtons::YesNo: buttons = {{QMessageBox::Yes, rtl::IdYes}, {QMessageBox::No, rtl::IdNo}}; break;
+    case rtl::MsgButtons::Ok:
+        buttons = {{QMessageBox::Ok, rtl::IdOk}};
+        break;
+    case rtl::MsgButtons::OkCancel:
+        buttons = {{QMessageBox::Ok, rtl::IdOk}, {QMessageBox::Cancel, rtl::IdCancel}};
+        break;
+    case rtl::MsgButtons::YesNo:
+        buttons = {{QMessageBox::Yes, rtl::IdYes}, {QMessageBox::No, rtl::IdNo}};
+        break;
     case rtl::MsgButtons::YesNoCancel:
-        buttons = {{QMessageBox::Yes, rtl::IdYes}, {QMessageBox::No, rtl::IdNo}, {QMessageBox::Cancel, rtl::IdCancel}};
+        buttons = {{QMessageBox::Yes, rtl::IdYes},
+                   {QMessageBox::No, rtl::IdNo},
+                   {QMessageBox::Cancel, rtl::IdCancel}};
         break;
     }
-    for (const B& b : buttons) box.addButton(b.b);
+    for (const B& b : buttons)
+        box.addButton(b.b);
     box.setDefaultButton(buttons.front().b);
     if (r.buttons != rtl::MsgButtons::YesNo) box.setEscapeButton(buttons.back().b);
     int answer = box.exec();
@@ -198,11 +217,25 @@ int MessageDlg(const AnsiString& text, MsgDlgType type, MsgDlgButtons buttons) {
     r.kind = rtl::MsgKind::MessageDlg;
     r.text = text;
     switch (type) {
-    case mtWarning: r.caption = "Warning"; r.icon = rtl::MsgIcon::Warning; break;
-    case mtError: r.caption = "Error"; r.icon = rtl::MsgIcon::Error; break;
-    case mtInformation: r.caption = "Information"; r.icon = rtl::MsgIcon::Information; break;
-    case mtConfirmation: r.caption = "Confirm"; r.icon = rtl::MsgIcon::Question; break;
-    case mtCustom: r.caption = app().Title(); break;
+    case mtWarning:
+        r.caption = "Warning";
+        r.icon = rtl::MsgIcon::Warning;
+        break;
+    case mtError:
+        r.caption = "Error";
+        r.icon = rtl::MsgIcon::Error;
+        break;
+    case mtInformation:
+        r.caption = "Information";
+        r.icon = rtl::MsgIcon::Information;
+        break;
+    case mtConfirmation:
+        r.caption = "Confirm";
+        r.icon = rtl::MsgIcon::Question;
+        break;
+    case mtCustom:
+        r.caption = app().Title();
+        break;
     }
     bool yes = buttons & mbYes, no = buttons & mbNo, cancel = buttons & mbCancel;
     if (yes && no)

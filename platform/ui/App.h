@@ -27,8 +27,7 @@ void HandleException(std::exception_ptr e);
 // (and anything else) are caught and shown in the exception box, so no
 // exception unwinds into Qt. rtl::ProcessExit, which only the tests' exit
 // hook throws, passes through.
-template <class F, class... A>
-void Invoke(const F& f, A&&... args) {
+template <class F, class... A> void Invoke(const F& f, A&&... args) {
     if (!f) return;
     try {
         f(std::forward<A>(args)...);
@@ -40,8 +39,7 @@ void Invoke(const F& f, A&&... args) {
 }
 
 // Modal results (the same numbers as the boxes' IDOK ... IDNO).
-constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-              mrNo = 7;
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
 
 // OK box captioned with the application title.
 void ShowMessage(const AnsiString& text);
@@ -58,10 +56,13 @@ int MessageDlg(const AnsiString& text, MsgDlgType type, MsgDlgButtons buttons);
 void ShowException(const AnsiString& message);
 
 class Application {
-public:
+  public:
     // Defaults to the executable's name without directory and extension.
     AnsiString Title() const;
-    void SetTitle(const AnsiString& t) { title_ = t; titleSet_ = true; }
+    void SetTitle(const AnsiString& t) {
+        title_ = t;
+        titleSet_ = true;
+    }
     AnsiString ExeName() const { return rtl::ExeName(); }
     // Runs pending window messages (through the rtl seam, so tests can
     // schedule input at a given call).
@@ -69,12 +70,12 @@ public:
     // Application.MessageBox: the box belongs to the active form. "\r"
     // breaks lines. Returns IDOK/IDCANCEL/IDYES/IDNO. (A member, so that it
     // never competes with rtl::MessageBox.)
-    int MessageBox(const AnsiString& text, const AnsiString& caption, rtl::MsgButtons buttons = rtl::MsgButtons::Ok,
-                   rtl::MsgIcon icon = rtl::MsgIcon::None);
+    int MessageBox(const AnsiString& text, const AnsiString& caption,
+                   rtl::MsgButtons buttons = rtl::MsgButtons::Ok, rtl::MsgIcon icon = rtl::MsgIcon::None);
     TForm* MainForm() const { return mainForm_; }
     void SetMainForm(TForm* f) { mainForm_ = f; }
 
-private:
+  private:
     AnsiString title_;
     bool titleSet_ = false;
     TForm* mainForm_ = nullptr;
@@ -82,20 +83,23 @@ private:
 Application& app();
 
 class Screen {
-public:
+  public:
     // Logical pixels per inch forms are scaled to (96 unless set).
     int PixelsPerInch() const { return ppi_; }
     void SetPixelsPerInch(int ppi) { ppi_ = ppi > 0 ? ppi : 96; }
     // The desktop size; from the primary screen unless set.
     int Width() const;
     int Height() const;
-    void SetSize(int w, int h) { width_ = w; height_ = h; }
+    void SetSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
     ui::Cursor Cursor() const { return cursor_; }
     void SetCursor(ui::Cursor c);
     // The form that is shown modally on top, else the last form activated.
     TForm* ActiveForm() const;
 
-private:
+  private:
     int ppi_ = 96;
     int width_ = 0, height_ = 0;
     ui::Cursor cursor_ = crDefault;

@@ -20,20 +20,34 @@ Color ColorToRGB(Color c) {
     // A fixed palette (the classic light scheme), so that pictures are the
     // same on every desktop.
     switch (c & 0xFF) {
-    case 0x00: return RGB(200, 200, 200);   // scroll bar
-    case 0x01: return RGB(0, 0, 0);         // desktop
-    case 0x05: return RGB(255, 255, 255);   // window
-    case 0x06: return RGB(100, 100, 100);   // window frame
-    case 0x08: return RGB(0, 0, 0);         // window text
-    case 0x0D: return RGB(0, 120, 215);     // highlight
-    case 0x0E: return RGB(255, 255, 255);   // highlight text
-    case 0x0F: return RGB(240, 240, 240);   // button face
-    case 0x10: return RGB(160, 160, 160);   // button shadow
-    case 0x11: return RGB(109, 109, 109);   // grey text
-    case 0x12: return RGB(0, 0, 0);         // button text
-    case 0x14: return RGB(255, 255, 255);   // button highlight
-    case 0x18: return RGB(255, 255, 225);   // hint background
-    default: return RGB(240, 240, 240);
+    case 0x00:
+        return RGB(200, 200, 200); // scroll bar
+    case 0x01:
+        return RGB(0, 0, 0); // desktop
+    case 0x05:
+        return RGB(255, 255, 255); // window
+    case 0x06:
+        return RGB(100, 100, 100); // window frame
+    case 0x08:
+        return RGB(0, 0, 0); // window text
+    case 0x0D:
+        return RGB(0, 120, 215); // highlight
+    case 0x0E:
+        return RGB(255, 255, 255); // highlight text
+    case 0x0F:
+        return RGB(240, 240, 240); // button face
+    case 0x10:
+        return RGB(160, 160, 160); // button shadow
+    case 0x11:
+        return RGB(109, 109, 109); // grey text
+    case 0x12:
+        return RGB(0, 0, 0); // button text
+    case 0x14:
+        return RGB(255, 255, 255); // button highlight
+    case 0x18:
+        return RGB(255, 255, 225); // hint background
+    default:
+        return RGB(240, 240, 240);
     }
 }
 
@@ -184,12 +198,27 @@ void Control::Realign() {
         for (Control* c : children_) {
             if (c->align_ != which || !c->visible_) continue;
             switch (which) {
-            case alTop: c->SetBoundsRaw(r.Left, r.Top, r.Width(), c->height_); r.Top += c->height_; break;
-            case alBottom: r.Bottom -= c->height_; c->SetBoundsRaw(r.Left, r.Bottom, r.Width(), c->height_); break;
-            case alLeft: c->SetBoundsRaw(r.Left, r.Top, c->width_, r.Height()); r.Left += c->width_; break;
-            case alRight: r.Right -= c->width_; c->SetBoundsRaw(r.Right, r.Top, c->width_, r.Height()); break;
-            case alClient: c->SetBoundsRaw(r.Left, r.Top, r.Width(), r.Height()); break;
-            case alNone: break;
+            case alTop:
+                c->SetBoundsRaw(r.Left, r.Top, r.Width(), c->height_);
+                r.Top += c->height_;
+                break;
+            case alBottom:
+                r.Bottom -= c->height_;
+                c->SetBoundsRaw(r.Left, r.Bottom, r.Width(), c->height_);
+                break;
+            case alLeft:
+                c->SetBoundsRaw(r.Left, r.Top, c->width_, r.Height());
+                r.Left += c->width_;
+                break;
+            case alRight:
+                r.Right -= c->width_;
+                c->SetBoundsRaw(r.Right, r.Top, c->width_, r.Height());
+                break;
+            case alClient:
+                c->SetBoundsRaw(r.Left, r.Top, r.Width(), r.Height());
+                break;
+            case alNone:
+                break;
             }
         }
     };
@@ -343,7 +372,8 @@ void Control::ChangeScale(int m, int d) {
     // then fits itself to the new font after its bounds were scaled, and
     // its fitted size is not scaled a second time.
     std::vector<Control*> kids = children_;
-    for (Control* c : kids) c->ChangeScale(m, d);
+    for (Control* c : kids)
+        c->ChangeScale(m, d);
     if (!parentFont_) {
         ui::Font f = font_;
         f.Height = MulDiv(f.Height, m, d);
@@ -443,28 +473,52 @@ Word VkFromQt(const QKeyEvent* e) {
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return Word(k);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return Word(VK_F1 + (k - Qt::Key_F1));
     switch (k) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Minus: return 189;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Comma: return 188;
-    default: return 0;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Comma:
+        return 188;
+    default:
+        return 0;
     }
 }
 
@@ -481,11 +535,17 @@ ShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 
 char CharFromQt(const QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    default: break;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
     }
     if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
         return char(e->key() - Qt::Key_A + 1);
@@ -509,13 +569,20 @@ bool DispatchBlocked(const Control* c) {
 
 Qt::CursorShape QCursorShape(Cursor c) {
     switch (c) {
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crHourGlass: return Qt::WaitCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    case crNo: return Qt::ForbiddenCursor;
-    default: return Qt::ArrowCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    case crHourGlass:
+        return Qt::WaitCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crSizeAll:
+        return Qt::SizeAllCursor;
+    case crNo:
+        return Qt::ForbiddenCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 

@@ -78,7 +78,9 @@ struct Rect {
     Rect Inflated(int dx, int dy) const { return {Left - dx, Top - dy, Right + dx, Bottom + dy}; }
     bool operator==(const Rect&) const = default;
 };
-inline Rect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+inline Rect Bounds(int left, int top, int width, int height) {
+    return {left, top, left + width, top + height};
+}
 
 // Designed placement of a control: Left, Top, Width, Height.
 struct Geometry {
@@ -105,8 +107,8 @@ constexpr Word VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTRO
 
 // Cursor ids of the old library.
 using Cursor = int;
-constexpr Cursor crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeAll = -22,
-                 crHourGlass = -11, crHandPoint = -21, crNo = -18;
+constexpr Cursor crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crSizeAll = -22, crHourGlass = -11,
+                 crHandPoint = -21, crNo = -18;
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
 constexpr Align alNone = Align::None, alTop = Align::Top, alBottom = Align::Bottom, alLeft = Align::Left,
@@ -134,7 +136,7 @@ class PopupMenu;
 namespace detail {
 class Peer;
 struct Access;
-}
+} // namespace detail
 
 using NotifyEvent = std::function<void(Component* Sender)>;
 using KeyEvent = std::function<void(Component* Sender, Word& Key, ShiftState Shift)>;
@@ -145,7 +147,7 @@ using MouseMoveEvent = std::function<void(Component* Sender, ShiftState Shift, i
 // Anything with an owner and a name. An owner frees what it owns (last
 // created first) when it is freed itself.
 class Component {
-public:
+  public:
     explicit Component(Component* owner);
     virtual ~Component();
     Component(const Component&) = delete;
@@ -168,10 +170,10 @@ public:
     Component* Components(int index) const { return components_.at(std::size_t(index)); }
     bool Destroying() const { return destroying_; }
 
-protected:
+  protected:
     virtual void BeforeDestruction() {}
 
-private:
+  private:
     Component* owner_;
     AnsiString name_;
     int tag_ = 0;
@@ -184,12 +186,11 @@ struct FreeDeleter {
         if (c) c->Free();
     }
 };
-template <class T>
-using Ptr = std::unique_ptr<T, FreeDeleter>;
+template <class T> using Ptr = std::unique_ptr<T, FreeDeleter>;
 
 // A visible element with a parent. Any control can hold child controls.
 class Control : public Component {
-public:
+  public:
     ~Control() override;
 
     Control* Parent() const { return parent_; }
@@ -286,7 +287,7 @@ public:
 
     detail::Peer* peer() const { return peer_.get(); }
 
-protected:
+  protected:
     explicit Control(Component* owner);
     void AttachPeer(detail::Peer* peer);
 
@@ -311,7 +312,7 @@ protected:
     friend struct detail::Access;
     friend class TForm;
 
-private:
+  private:
     void FollowParentFont();
     void FollowParentColor();
 
@@ -337,8 +338,7 @@ private:
 // when it is no control of a form), placed in parent, named, at the designed
 // geometry, with its caption when it has one.
 Component* DesignOwner(Control* parent);
-template <class T>
-T* Make(Control* parent, const char* name, Geometry g, const AnsiString& caption = {}) {
+template <class T> T* Make(Control* parent, const char* name, Geometry g, const AnsiString& caption = {}) {
     T* c = new T(DesignOwner(parent));
     c->SetName(name);
     c->SetBounds(g.Left, g.Top, g.Width, g.Height);
@@ -349,8 +349,7 @@ T* Make(Control* parent, const char* name, Geometry g, const AnsiString& caption
     return c;
 }
 // Creates a component that is no control (image list, menu, dialog).
-template <class T>
-T* Make(Component* owner, const char* name) {
+template <class T> T* Make(Component* owner, const char* name) {
     T* c = new T(owner);
     c->SetName(name);
     return c;

@@ -66,8 +66,9 @@ bool FileDialog::Execute() {
             if (!HasDisplay()) return false;
             detail::EnsureApplication();
             TForm* owner = screen().ActiveForm();
-            QFileDialog dlg(owner && owner->peer() ? owner->peer()->widget.data() : nullptr, detail::Q(r_.title),
-                            detail::Q(r_.initialDir), QString::fromStdString(QtFilter(r_.filter)));
+            QFileDialog dlg(owner && owner->peer() ? owner->peer()->widget.data() : nullptr,
+                            detail::Q(r_.title), detail::Q(r_.initialDir),
+                            QString::fromStdString(QtFilter(r_.filter)));
             dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             dlg.setFileMode(!request.save && (r_.options & ofFileMustExist) ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);

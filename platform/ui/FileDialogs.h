@@ -9,7 +9,8 @@ namespace ui {
 
 using OpenOptions = unsigned;
 constexpr OpenOptions ofReadOnly = 1, ofOverwritePrompt = 2, ofHideReadOnly = 4, ofNoChangeDir = 8,
-                      ofPathMustExist = 16, ofFileMustExist = 32, ofEnableSizing = 64, ofNoTestFileCreate = 128;
+                      ofPathMustExist = 16, ofFileMustExist = 32, ofEnableSizing = 64,
+                      ofNoTestFileCreate = 128;
 
 struct FileDialogRequest {
     bool save = false;
@@ -29,7 +30,7 @@ AnsiString AddDefaultExt(const AnsiString& path, const AnsiString& defaultExt);
 std::string QtFilter(const AnsiString& filter);
 
 class FileDialog : public Component {
-public:
+  public:
     using Component::Component;
     const AnsiString& Title() const { return r_.title; }
     void SetTitle(const AnsiString& s) { r_.title = s; }
@@ -50,26 +51,26 @@ public:
     // refused and the dialog asked again.
     bool Execute();
 
-protected:
+  protected:
     virtual bool IsSave() const = 0;
 
-private:
+  private:
     FileDialogRequest r_{false, {}, {}, {}, {}, {}, ofHideReadOnly | ofEnableSizing, 1};
 };
 
 class OpenDialog : public FileDialog {
-public:
+  public:
     using FileDialog::FileDialog;
 
-protected:
+  protected:
     bool IsSave() const override { return false; }
 };
 
 class SaveDialog : public FileDialog {
-public:
+  public:
     using FileDialog::FileDialog;
 
-protected:
+  protected:
     bool IsSave() const override { return true; }
 };
 

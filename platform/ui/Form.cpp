@@ -21,11 +21,11 @@ namespace detail {
 QMenuBar* MenuBarOf(MainMenu& m);
 
 class FormWidget : public Hosted<QWidget> {
-public:
+  public:
     explicit FormWidget(TForm* f) : Hosted<QWidget>(f), form(f) {}
     TForm* form;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         if (!DispatchBlocked(form)) form->Close();
@@ -35,11 +35,17 @@ protected:
 
 FrameMetrics FrameOf(BorderStyle b) {
     switch (b) {
-    case bsNone: return {0, 0};
-    case bsSingle: case bsDialog: return {3, 22};
-    case bsSizeable: return {4, 22};
-    case bsToolWindow: return {3, 18};
-    case bsSizeToolWin: return {4, 18};
+    case bsNone:
+        return {0, 0};
+    case bsSingle:
+    case bsDialog:
+        return {3, 22};
+    case bsSizeable:
+        return {4, 22};
+    case bsToolWindow:
+        return {3, 18};
+    case bsSizeToolWin:
+        return {4, 18};
     }
     return {0, 0};
 }
@@ -133,7 +139,8 @@ void TForm::ApplyGeometry() {
     if (!p || !p->widget) return;
     FrameMetrics fm = Frame();
     int mh = MenuHeight();
-    p->widget->setGeometry(Left() + fm.frame, Top() + fm.frame + fm.caption, ClientWidth(), ClientHeight() + mh);
+    p->widget->setGeometry(Left() + fm.frame, Top() + fm.frame + fm.caption, ClientWidth(),
+                           ClientHeight() + mh);
     if (p->clientWidget) p->clientWidget->setGeometry(0, mh, ClientWidth(), ClientHeight());
     if (menu_) {
         if (QMenuBar* bar = detail::MenuBarOf(*menu_)) bar->setGeometry(0, 0, ClientWidth(), mh);
@@ -189,10 +196,18 @@ void TForm::Paint(ui::Canvas& canvas) {
 void TForm::ApplyPosition() {
     TForm* over = nullptr;
     switch (position_) {
-    case poDesigned: case poDefault: return;
-    case poMainFormCenter: over = app().MainForm(); break;
-    case poOwnerFormCenter: over = dynamic_cast<TForm*>(Owner()); break;
-    case poDesktopCenter: case poScreenCenter: break;
+    case poDesigned:
+    case poDefault:
+        return;
+    case poMainFormCenter:
+        over = app().MainForm();
+        break;
+    case poOwnerFormCenter:
+        over = dynamic_cast<TForm*>(Owner());
+        break;
+    case poDesktopCenter:
+    case poScreenCenter:
+        break;
     }
     if (over == this) over = nullptr;
     int l, t;

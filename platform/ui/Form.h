@@ -36,7 +36,7 @@ FrameMetrics FrameOf(BorderStyle b);
 constexpr int kMenuBarHeight = 20;
 
 class TForm : public Control {
-public:
+  public:
     explicit TForm(Component* owner);
     ~TForm() override;
 
@@ -100,7 +100,7 @@ public:
     void ForceEndModal(int r);
     void ChangeScale(int m, int d) override;
 
-protected:
+  protected:
     // Ends a form's constructor: scales the design to the screen ppi, then
     // runs OnCreate.
     void Loaded();
@@ -109,7 +109,7 @@ protected:
     void Resized() override;
     void ApplyGeometry() override;
 
-private:
+  private:
     bool EndModal();
     void ApplyPosition();
     void FocusFirst();

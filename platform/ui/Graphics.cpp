@@ -116,20 +116,21 @@ void Canvas::Record(CanvasOp::Kind k, const Rect& r, const AnsiString& text, uns
 }
 
 // Every drawing call ends here, telling a paint box that it has new pixels.
-#define TAV_PAINTER(p)                                                                                            \
-    QPainter* p = impl_->get();                                                                                   \
-    struct Notify {                                                                                               \
-        detail::CanvasImpl* i;                                                                                    \
-        ~Notify() {                                                                                               \
-            if (i->changed) i->changed();                                                                         \
-        }                                                                                                         \
-    } notify{impl_.get()};                                                                                        \
+#define TAV_PAINTER(p)                                                                                       \
+    QPainter* p = impl_->get();                                                                              \
+    struct Notify {                                                                                          \
+        detail::CanvasImpl* i;                                                                               \
+        ~Notify() {                                                                                          \
+            if (i->changed) i->changed();                                                                    \
+        }                                                                                                    \
+    } notify{impl_.get()};                                                                                   \
     if (!p) return
 
 void Canvas::FillRect(const Rect& r) {
     Record(CanvasOp::FillRect, r);
     TAV_PAINTER(p);
-    if (Brush.Style == bsSolid) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
+    if (Brush.Style == bsSolid)
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
 }
 
 void Canvas::FrameRect(const Rect& r) {
@@ -147,7 +148,8 @@ void Canvas::Rectangle(const Rect& r) {
     Record(CanvasOp::Rectangle, r);
     TAV_PAINTER(p);
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    if (Brush.Style == bsSolid) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
+    if (Brush.Style == bsSolid)
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
     if (Pen.Style == psClear) return;
     QColor c = detail::QCol(Pen.Color);
     p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
@@ -203,7 +205,8 @@ void Canvas::TextRect(const Rect& r, int x, int y, const AnsiString& text) {
     TAV_PAINTER(p);
     p->save();
     p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
-    if (Brush.Style == bsSolid) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
+    if (Brush.Style == bsSolid)
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), detail::QCol(Brush.Color));
     ui::Brush saved = Brush;
     Brush.Style = bsClear;
     PaintText(p, *this, x, y, text);
@@ -219,15 +222,19 @@ int Canvas::DrawText(const Rect& r, const AnsiString& text, unsigned format) {
     Record(CanvasOp::DrawText, r, text, format);
     TAV_PAINTER(p) total;
     int y = r.Top;
-    if (format & tfVCenter) y = r.Top + (r.Height() - total) / 2;
-    else if (format & tfBottom) y = r.Bottom - total;
+    if (format & tfVCenter)
+        y = r.Top + (r.Height() - total) / 2;
+    else if (format & tfBottom)
+        y = r.Bottom - total;
     p->save();
     p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
     for (const AnsiString& line : lines) {
         int w = TextWidth(line);
         int x = r.Left;
-        if (format & tfCenter) x = r.Left + (r.Width() - w) / 2;
-        else if (format & tfRight) x = r.Right - w;
+        if (format & tfCenter)
+            x = r.Left + (r.Width() - w) / 2;
+        else if (format & tfRight)
+            x = r.Right - w;
         PaintText(p, *this, x, y, line);
         y += lh;
     }
@@ -256,7 +263,8 @@ void Canvas::Draw(int x, int y, const Bitmap& bmp) {
 void Canvas::StretchDraw(const Rect& r, const Bitmap& bmp) {
     Record(CanvasOp::StretchDraw, r);
     if (bmp.Empty() || r.Width() <= 0 || r.Height() <= 0) return;
-    QImage scaled = bmp.impl()->Image().scaled(r.Width(), r.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage scaled =
+        bmp.impl()->Image().scaled(r.Width(), r.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     TAV_PAINTER(p);
     p->drawImage(r.Left, r.Top, scaled);
 }
@@ -320,7 +328,8 @@ void Bitmap::LoadFromFile(const AnsiString& path) {
 }
 
 void Bitmap::SaveToFile(const AnsiString& path) const {
-    if (!impl_->Image().save(detail::Q(path))) throw rtl::EFCreateError("Cannot create file \"" + path + "\"");
+    if (!impl_->Image().save(detail::Q(path)))
+        throw rtl::EFCreateError("Cannot create file \"" + path + "\"");
 }
 
 int Bitmap::Width() const {

@@ -30,7 +30,7 @@ struct Pen {
 // Measures text. The layer measures with the real font unless a provider is
 // installed (tests install fixed metrics so positions are exact numbers).
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual int TextWidth(const Font& font, std::string_view text) = 0;
     virtual int TextHeight(const Font& font, std::string_view text) = 0;
@@ -46,8 +46,8 @@ constexpr unsigned tfLeft = 0, tfCenter = 1, tfRight = 2, tfVCenter = 4, tfBotto
 struct CanvasOp {
     enum Kind { FillRect, FrameRect, Rectangle, TextOut, TextRect, DrawText, Line, Draw, StretchDraw, Pixel };
     Kind kind = FillRect;
-    Rect rect;         // the rectangle (Draw: the image's place; Line: from Left,Top to Right,Bottom)
-    AnsiString text;   // cp1251
+    Rect rect;       // the rectangle (Draw: the image's place; Line: from Left,Top to Right,Bottom)
+    AnsiString text; // cp1251
     unsigned format = 0;
     ui::Brush brush;
     ui::Pen pen;
@@ -64,7 +64,7 @@ class CanvasImpl;
 // pixel; TextOut paints the text's box in the brush colour unless the brush
 // is clear; StretchDraw copies nearest-neighbour.
 class Canvas {
-public:
+  public:
     Canvas();
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -106,7 +106,7 @@ public:
 
     detail::CanvasImpl* impl() const { return impl_.get(); }
 
-private:
+  private:
     void Record(CanvasOp::Kind k, const Rect& r, const AnsiString& text = {}, unsigned format = 0);
     std::unique_ptr<detail::CanvasImpl> impl_;
     std::vector<CanvasOp> log_;
@@ -116,7 +116,7 @@ private:
 
 // A pixel image with its own canvas; copies are deep.
 class Bitmap {
-public:
+  public:
     Bitmap();
     Bitmap(int width, int height);
     Bitmap(const Bitmap& other);
@@ -141,13 +141,13 @@ public:
     struct Impl;
     Impl* impl() const { return impl_.get(); }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
 // A list of equally sized images (no masks). Never scaled with the ppi.
 class ImageList : public Component {
-public:
+  public:
     explicit ImageList(Component* owner);
     ~ImageList() override;
     int Width() const { return width_; }
@@ -163,7 +163,7 @@ public:
     void GetBitmap(int i, Bitmap& bmp) const;
     void Draw(ui::Canvas& canvas, int x, int y, int i) const;
 
-private:
+  private:
     int width_ = 16, height_ = 16;
     std::vector<Bitmap> images_;
 };

@@ -18,7 +18,7 @@ struct ListViewAccess {
 
 namespace {
 class ListWidget : public detail::Hosted<QAbstractScrollArea> {
-public:
+  public:
     explicit ListWidget(ListView* l) : Hosted<QAbstractScrollArea>(l), lv(l) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
@@ -26,11 +26,12 @@ public:
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, [this](int v) {
             if (!detail::DispatchBlocked(lv)) lv->SetTopIndex(v);
         });
-        QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, [this](int) { viewport()->update(); });
+        QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged,
+                         [this](int) { viewport()->update(); });
     }
     ListView* lv;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override {
         if (detail::DispatchBlocked(lv)) return;
         QPainter p(viewport());
@@ -65,9 +66,18 @@ void ListColumn::SetWidth(int w) {
     width_ = std::max(0, w);
     lv_.Changed();
 }
-void ListColumn::SetMinWidth(int w) { minWidth_ = w; SetWidth(width_); }
-void ListColumn::SetMaxWidth(int w) { maxWidth_ = w; SetWidth(width_); }
-void ListColumn::SetCaption(const AnsiString& c) { caption_ = c; lv_.Invalidate(); }
+void ListColumn::SetMinWidth(int w) {
+    minWidth_ = w;
+    SetWidth(width_);
+}
+void ListColumn::SetMaxWidth(int w) {
+    maxWidth_ = w;
+    SetWidth(width_);
+}
+void ListColumn::SetCaption(const AnsiString& c) {
+    caption_ = c;
+    lv_.Invalidate();
+}
 
 ListColumn* ListColumns::Add() {
     cols_.push_back(std::unique_ptr<ListColumn>(new ListColumn(lv_, Count())));
@@ -80,20 +90,34 @@ void ListColumns::Clear() {
 }
 int ListColumns::LeftOf(int i) const {
     int x = 0;
-    for (int k = 0; k < i && k < Count(); ++k) x += cols_[std::size_t(k)]->Width();
+    for (int k = 0; k < i && k < Count(); ++k)
+        x += cols_[std::size_t(k)]->Width();
     return x;
 }
 
-void ListItem::SetCaption(const AnsiString& c) { caption_ = c; lv_.Invalidate(); }
-void ListItem::SetImageIndex(int i) { imageIndex_ = i; lv_.Invalidate(); }
-void ListItem::AddSubItem(const AnsiString& s) { subItems_.push_back(s); lv_.Invalidate(); }
+void ListItem::SetCaption(const AnsiString& c) {
+    caption_ = c;
+    lv_.Invalidate();
+}
+void ListItem::SetImageIndex(int i) {
+    imageIndex_ = i;
+    lv_.Invalidate();
+}
+void ListItem::AddSubItem(const AnsiString& s) {
+    subItems_.push_back(s);
+    lv_.Invalidate();
+}
 void ListItem::SetSubItem(int i, const AnsiString& s) {
     if (i >= int(subItems_.size())) subItems_.resize(std::size_t(i) + 1);
     subItems_[std::size_t(i)] = s;
     lv_.Invalidate();
 }
-int ListItem::Index() const { return lv_.Items().IndexOf(this); }
-bool ListItem::Selected() const { return lv_.Selected() == this; }
+int ListItem::Index() const {
+    return lv_.Items().IndexOf(this);
+}
+bool ListItem::Selected() const {
+    return lv_.Selected() == this;
+}
 void ListItem::SetSelected(bool v) {
     if (v)
         lv_.SetSelected(this);
@@ -145,10 +169,22 @@ void ListView::ItemRemoved(ListItem* item) {
     if (!item || item == selected_) selected_ = nullptr;
 }
 
-void ListView::SetShowColumnHeaders(bool v) { showHeaders_ = v; Changed(); }
-void ListView::SetGridLines(bool v) { gridLines_ = v; Invalidate(); }
-void ListView::SetHideSelection(bool v) { hideSelection_ = v; Invalidate(); }
-void ListView::SetSmallImages(ImageList* il) { smallImages_ = il; Changed(); }
+void ListView::SetShowColumnHeaders(bool v) {
+    showHeaders_ = v;
+    Changed();
+}
+void ListView::SetGridLines(bool v) {
+    gridLines_ = v;
+    Invalidate();
+}
+void ListView::SetHideSelection(bool v) {
+    hideSelection_ = v;
+    Invalidate();
+}
+void ListView::SetSmallImages(ImageList* il) {
+    smallImages_ = il;
+    Changed();
+}
 
 Rect ListView::ClientRect() const {
     // The viewport has its size only once shown; before that the frame is
@@ -338,13 +374,26 @@ bool ListView::KeyDownDefault(Word& key, ShiftState) {
     if (n == 0) return false;
     int cur = ItemIndex(), vis = std::max(1, VisibleRowCount()), next;
     switch (key) {
-    case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
-    case VK_DOWN: next = cur < 0 ? 0 : cur + 1; break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = n - 1; break;
-    case VK_PRIOR: next = cur - vis; break;
-    case VK_NEXT: next = cur + vis; break;
-    default: return false;
+    case VK_UP:
+        next = cur < 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+        next = cur < 0 ? 0 : cur + 1;
+        break;
+    case VK_HOME:
+        next = 0;
+        break;
+    case VK_END:
+        next = n - 1;
+        break;
+    case VK_PRIOR:
+        next = cur - vis;
+        break;
+    case VK_NEXT:
+        next = cur + vis;
+        break;
+    default:
+        return false;
     }
     next = std::clamp(next, 0, n - 1);
     SetSelected(items_[next]);

@@ -12,7 +12,7 @@ namespace ui {
 class ListView;
 
 class ListColumn {
-public:
+  public:
     int Width() const { return width_; }
     // Kept inside MinWidth..MaxWidth when those are set (> 0).
     void SetWidth(int w);
@@ -24,7 +24,7 @@ public:
     void SetCaption(const AnsiString& c);
     int Index() const { return index_; }
 
-private:
+  private:
     friend class ListColumns;
     friend class ListView;
     ListColumn(ListView& lv, int index) : lv_(lv), index_(index) {}
@@ -35,7 +35,7 @@ private:
 };
 
 class ListColumns {
-public:
+  public:
     explicit ListColumns(ListView& lv) : lv_(lv) {}
     ListColumn* Add();
     int Count() const { return int(cols_.size()); }
@@ -45,13 +45,13 @@ public:
     int LeftOf(int i) const;
     int TotalWidth() const { return LeftOf(Count()); }
 
-private:
+  private:
     ListView& lv_;
     std::vector<std::unique_ptr<ListColumn>> cols_;
 };
 
 class ListItem {
-public:
+  public:
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
     int ImageIndex() const { return imageIndex_; }
@@ -69,7 +69,7 @@ public:
     void* Data = nullptr;
     ListView& Owner() const { return lv_; }
 
-private:
+  private:
     friend class ListItems;
     explicit ListItem(ListView& lv) : lv_(lv) {}
     ListView& lv_;
@@ -79,7 +79,7 @@ private:
 };
 
 class ListItems {
-public:
+  public:
     explicit ListItems(ListView& lv) : lv_(lv) {}
     ListItem* Add();
     void Clear();
@@ -88,7 +88,7 @@ public:
     ListItem* operator[](int i) const { return items_.at(std::size_t(i)).get(); }
     int IndexOf(const ListItem* item) const;
 
-private:
+  private:
     ListView& lv_;
     std::vector<std::unique_ptr<ListItem>> items_;
 };
@@ -97,8 +97,8 @@ using CustomDrawState = unsigned;
 constexpr CustomDrawState cdsSelected = 1, cdsFocused = 2, cdsGrayed = 4;
 using LVChangingEvent = std::function<void(Component* Sender, ListItem* Item, bool& AllowChange)>;
 using LVChangeEvent = std::function<void(Component* Sender, ListItem* Item)>;
-using LVCustomDrawSubItemEvent =
-    std::function<void(Component* Sender, ListItem* Item, int SubItem, CustomDrawState State, bool& DefaultDraw)>;
+using LVCustomDrawSubItemEvent = std::function<void(Component* Sender, ListItem* Item, int SubItem,
+                                                    CustomDrawState State, bool& DefaultDraw)>;
 
 // Report list with one selected row at most. Selecting a row, by the user or
 // by the program, runs OnChanging (which may refuse) with the old row still
@@ -108,7 +108,7 @@ using LVCustomDrawSubItemEvent =
 // at once, inside the paint; nothing is painted while the list is hidden.
 // Row height: the SmallImages height, at least a text line.
 class ListView : public Control {
-public:
+  public:
     explicit ListView(Component* owner);
     ~ListView() override;
 
@@ -154,21 +154,21 @@ public:
     void ChangeScale(int m, int d) override;
     void Changed(); // content or geometry changed: new scroll range, repaint
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
     bool KeyDownDefault(Word& key, ShiftState shift) override;
     void ContextPopup(int x, int y) override;
     void Resized() override { Changed(); }
 
-private:
+  private:
     friend class ListItems;
     friend struct ListViewAccess;
     void ItemRemoved(ListItem* item);
     void ClickRow(int x, int y);
     ListColumns columns_;
     ListItems items_;
-    bool showHeaders_ = true, rowSelect_ = false, readOnly_ = false, gridLines_ = false, hideSelection_ = true,
-         columnClick_ = true;
+    bool showHeaders_ = true, rowSelect_ = false, readOnly_ = false, gridLines_ = false,
+         hideSelection_ = true, columnClick_ = true;
     ImageList* smallImages_ = nullptr;
     ListItem* selected_ = nullptr;
     int top_ = 0;

@@ -65,7 +65,8 @@ QAction* ActionOf(MenuItem* item) {
 
 void Fill(QMenu* menu, MenuItem* item) {
     menu->clear();
-    for (int k = 0; k < item->Count(); ++k) menu->addAction(ActionOf(item->Items(k)));
+    for (int k = 0; k < item->Count(); ++k)
+        menu->addAction(ActionOf(item->Items(k)));
 }
 } // namespace
 
@@ -74,7 +75,8 @@ QMenuBar* MenuBarOf(MainMenu& m) {
     MainMenu::Impl* i = m.impl();
     if (!i->bar) i->bar = new QMenuBar();
     i->bar->clear();
-    for (int k = 0; k < m.Items()->Count(); ++k) i->bar->addAction(ActionOf(m.Items()->Items(k)));
+    for (int k = 0; k < m.Items()->Count(); ++k)
+        i->bar->addAction(ActionOf(m.Items()->Items(k)));
     return i->bar;
 }
 } // namespace detail
@@ -82,7 +84,8 @@ QMenuBar* MenuBarOf(MainMenu& m) {
 MenuItem::MenuItem(Component* owner) : Component(owner), impl_(std::make_unique<detail::MenuItemImpl>()) {}
 
 MenuItem::~MenuItem() {
-    for (MenuItem* c : items_) c->parent_ = nullptr;
+    for (MenuItem* c : items_)
+        c->parent_ = nullptr;
     if (parent_) {
         auto& v = parent_->items_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -99,10 +102,22 @@ void MenuItem::Changed() {
         }
 }
 
-void MenuItem::SetCaption(const AnsiString& c) { caption_ = c; Changed(); }
-void MenuItem::SetEnabled(bool e) { enabled_ = e; Changed(); }
-void MenuItem::SetVisible(bool v) { visible_ = v; Changed(); }
-void MenuItem::SetChecked(bool v) { checked_ = v; Changed(); }
+void MenuItem::SetCaption(const AnsiString& c) {
+    caption_ = c;
+    Changed();
+}
+void MenuItem::SetEnabled(bool e) {
+    enabled_ = e;
+    Changed();
+}
+void MenuItem::SetVisible(bool v) {
+    visible_ = v;
+    Changed();
+}
+void MenuItem::SetChecked(bool v) {
+    checked_ = v;
+    Changed();
+}
 
 void MenuItem::Add(MenuItem* item) {
     item->parent_ = this;

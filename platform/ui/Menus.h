@@ -13,7 +13,7 @@ struct MenuItemImpl;
 
 // A menu entry; "-" as caption makes a separator. Items hold sub-items.
 class MenuItem : public Component {
-public:
+  public:
     explicit MenuItem(Component* owner);
     ~MenuItem() override;
     const AnsiString& Caption() const { return caption_; }
@@ -42,7 +42,7 @@ public:
     // Called when the item's structure changes, so a menu bar can rebuild.
     std::function<void()> StructureChanged;
 
-private:
+  private:
     void Changed();
     AnsiString caption_;
     bool enabled_ = true, visible_ = true, checked_ = false;
@@ -53,7 +53,7 @@ private:
 
 // A menu's root item holds its top-level entries.
 class Menu : public Component {
-public:
+  public:
     explicit Menu(Component* owner);
     MenuItem* Items() { return root_; }
     MenuItem* Add(const char* name, const AnsiString& caption, NotifyEvent onClick = {}) {
@@ -62,19 +62,19 @@ public:
     // An item anywhere in the menu by caption (first found), or nullptr.
     MenuItem* FindByCaption(const AnsiString& caption) const;
 
-protected:
+  protected:
     MenuItem* root_;
 };
 
 // The form's menu bar (TForm::SetMenu).
 class MainMenu : public Menu {
-public:
+  public:
     explicit MainMenu(Component* owner);
     ~MainMenu() override;
     struct Impl;
     Impl* impl() const { return impl_.get(); }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
@@ -86,7 +86,7 @@ PopupHook SetPopupHook(PopupHook hook);
 // Opened by a right click on a control whose PopupMenu it is. OnPopup runs
 // before it opens; the chosen item's OnClick after.
 class PopupMenu : public Menu {
-public:
+  public:
     explicit PopupMenu(Component* owner);
     void Popup(int screenX, int screenY);
     Component* PopupComponent = nullptr;

@@ -67,7 +67,8 @@ std::vector<Label::Line> Label::SplitCaption(const AnsiString& caption) {
             lines.emplace_back();
         } else if (ch == '&' && i + 1 < caption.size()) {
             ++i;
-            if (caption[i] != '&' && lines.back().underline < 0) lines.back().underline = int(lines.back().text.size());
+            if (caption[i] != '&' && lines.back().underline < 0)
+                lines.back().underline = int(lines.back().text.size());
             lines.back().text += caption[i];
         } else {
             lines.back().text += ch;
@@ -99,7 +100,8 @@ void Label::AdjustSize() {
     canvas_.Font = Font();
     int w = 0, h = canvas_.TextHeight("W");
     std::vector<Line> lines = SplitCaption(caption_);
-    for (const Line& l : lines) w = std::max(w, canvas_.TextWidth(l.text));
+    for (const Line& l : lines)
+        w = std::max(w, canvas_.TextWidth(l.text));
     // Growing keeps the left edge (the old labels grow to the right).
     SetBounds(Left(), Top(), w, h * int(lines.size()));
 }
@@ -132,13 +134,39 @@ Panel::Panel(Component* owner) : Control(owner) {
     AttachPeer(new detail::Peer(this, w));
 }
 
-void Panel::SetCaption(const AnsiString& c) { caption_ = c; Invalidate(); }
-void Panel::SetAlignment(ui::Alignment a) { alignment_ = a; Invalidate(); }
-void Panel::SetBevelOuter(PanelBevel b) { outer_ = b; Realign(); Invalidate(); }
-void Panel::SetBevelInner(PanelBevel b) { inner_ = b; Realign(); Invalidate(); }
-void Panel::SetBevelWidth(int w) { bevelWidth_ = w; Realign(); Invalidate(); }
-void Panel::SetBorderWidth(int w) { borderWidth_ = w; Realign(); Invalidate(); }
-void Panel::SetBorderStyle(ui::BorderStyle b) { borderStyle_ = b; Realign(); Invalidate(); }
+void Panel::SetCaption(const AnsiString& c) {
+    caption_ = c;
+    Invalidate();
+}
+void Panel::SetAlignment(ui::Alignment a) {
+    alignment_ = a;
+    Invalidate();
+}
+void Panel::SetBevelOuter(PanelBevel b) {
+    outer_ = b;
+    Realign();
+    Invalidate();
+}
+void Panel::SetBevelInner(PanelBevel b) {
+    inner_ = b;
+    Realign();
+    Invalidate();
+}
+void Panel::SetBevelWidth(int w) {
+    bevelWidth_ = w;
+    Realign();
+    Invalidate();
+}
+void Panel::SetBorderWidth(int w) {
+    borderWidth_ = w;
+    Realign();
+    Invalidate();
+}
+void Panel::SetBorderStyle(ui::BorderStyle b) {
+    borderStyle_ = b;
+    Realign();
+    Invalidate();
+}
 
 Rect Panel::AlignRect() const {
     int inset = borderWidth_ + (borderStyle_ == bsSingle ? 1 : 0);
@@ -158,8 +186,10 @@ void Panel::Paint(ui::Canvas& c) {
     auto bevel = [&](PanelBevel b) {
         if (b == bvNone) return;
         for (int i = 0; i < bevelWidth_; ++i) {
-            if (b == bvLowered) Edge(c, r, clBtnShadow, clBtnHighlight);
-            else if (b == bvRaised) Edge(c, r, clBtnHighlight, clBtnShadow);
+            if (b == bvLowered)
+                Edge(c, r, clBtnShadow, clBtnHighlight);
+            else if (b == bvRaised)
+                Edge(c, r, clBtnHighlight, clBtnShadow);
             r = r.Inflated(-1, -1);
         }
     };
@@ -169,7 +199,9 @@ void Panel::Paint(ui::Canvas& c) {
     if (caption_.empty()) return;
     c.Brush.Style = bsClear;
     int tw = c.TextWidth(caption_), th = c.TextHeight(caption_);
-    int x = alignment_ == taCenter ? (Width() - tw) / 2 : alignment_ == taLeftJustify ? r.Left + 1 : r.Right - 1 - tw;
+    int x = alignment_ == taCenter        ? (Width() - tw) / 2
+            : alignment_ == taLeftJustify ? r.Left + 1
+                                          : r.Right - 1 - tw;
     c.TextOut(x, (Height() - th) / 2, caption_);
 }
 
@@ -182,7 +214,10 @@ GroupBox::GroupBox(Component* owner) : Control(owner) {
     AttachPeer(new detail::Peer(this, w));
 }
 
-void GroupBox::SetCaption(const AnsiString& c) { caption_ = c; Invalidate(); }
+void GroupBox::SetCaption(const AnsiString& c) {
+    caption_ = c;
+    Invalidate();
+}
 
 Rect GroupBox::AlignRect() const {
     ui::Canvas measure;
@@ -213,26 +248,55 @@ Bevel::Bevel(Component* owner) : Control(owner) {
     AttachPeer(new detail::Peer(this, w));
 }
 
-void Bevel::SetShape(BevelShape s) { shape_ = s; Invalidate(); }
-void Bevel::SetStyle(BevelStyle s) { style_ = s; Invalidate(); }
+void Bevel::SetShape(BevelShape s) {
+    shape_ = s;
+    Invalidate();
+}
+void Bevel::SetStyle(BevelStyle s) {
+    style_ = s;
+    Invalidate();
+}
 
 void Bevel::Paint(ui::Canvas& c) {
     ui::Color a = style_ == bsLowered ? clBtnShadow : clBtnHighlight;
     ui::Color b = style_ == bsLowered ? clBtnHighlight : clBtnShadow;
     Rect r = ClientRect();
-    auto hline = [&](int y, ui::Color col) { c.Pen.Color = col; c.MoveTo(0, y); c.LineTo(r.Right, y); };
-    auto vline = [&](int x, ui::Color col) { c.Pen.Color = col; c.MoveTo(x, 0); c.LineTo(x, r.Bottom); };
+    auto hline = [&](int y, ui::Color col) {
+        c.Pen.Color = col;
+        c.MoveTo(0, y);
+        c.LineTo(r.Right, y);
+    };
+    auto vline = [&](int x, ui::Color col) {
+        c.Pen.Color = col;
+        c.MoveTo(x, 0);
+        c.LineTo(x, r.Bottom);
+    };
     switch (shape_) {
-    case bsBox: Edge(c, r, a, b); break;
+    case bsBox:
+        Edge(c, r, a, b);
+        break;
     case bsFrame:
         Edge(c, {0, 0, r.Right - 1, r.Bottom - 1}, a, a);
         Edge(c, {1, 1, r.Right, r.Bottom}, b, b);
         break;
-    case bsTopLine: hline(0, a); hline(1, b); break;
-    case bsBottomLine: hline(r.Bottom - 2, a); hline(r.Bottom - 1, b); break;
-    case bsLeftLine: vline(0, a); vline(1, b); break;
-    case bsRightLine: vline(r.Right - 2, a); vline(r.Right - 1, b); break;
-    case bsSpacer: break;
+    case bsTopLine:
+        hline(0, a);
+        hline(1, b);
+        break;
+    case bsBottomLine:
+        hline(r.Bottom - 2, a);
+        hline(r.Bottom - 1, b);
+        break;
+    case bsLeftLine:
+        vline(0, a);
+        vline(1, b);
+        break;
+    case bsRightLine:
+        vline(r.Right - 2, a);
+        vline(r.Right - 1, b);
+        break;
+    case bsSpacer:
+        break;
     }
 }
 
@@ -281,10 +345,10 @@ bool Button::KeyDownDefault(Word& key, ShiftState) {
 
 namespace {
 class SpeedWidget : public detail::Hosted<QToolButton> {
-public:
+  public:
     using Hosted::Hosted;
 
-protected:
+  protected:
     // Down is the layer's to decide (groups), not Qt's toggling.
     void nextCheckState() override {}
 };
@@ -347,11 +411,11 @@ void SpeedButton::Click() {
 
 namespace {
 class CheckWidget : public detail::Hosted<QCheckBox> {
-public:
+  public:
     CheckWidget(CheckBox* b) : Hosted<QCheckBox>(b), box(b) {}
     CheckBox* box;
 
-protected:
+  protected:
     // A user's click goes through SetChecked, the one place that runs OnClick.
     void nextCheckState() override {
         if (!detail::DispatchBlocked(box)) box->SetChecked(!box->Checked());
@@ -382,18 +446,22 @@ void CheckBox::SetChecked(bool v) {
     Invoke(OnClick, this);
 }
 
-void CheckBox::ColorChanged() { ApplyPalette(peer()->widget, Color(), Font(), false); }
-void CheckBox::FontChanged() { ApplyPalette(peer()->widget, Color(), Font(), false); }
+void CheckBox::ColorChanged() {
+    ApplyPalette(peer()->widget, Color(), Font(), false);
+}
+void CheckBox::FontChanged() {
+    ApplyPalette(peer()->widget, Color(), Font(), false);
+}
 
 // ---- Edit ------------------------------------------------------------------
 
 namespace {
 class EditWidget : public detail::Hosted<QLineEdit> {
-public:
+  public:
     EditWidget(Edit* e) : Hosted<QLineEdit>(e), edit(e) {}
     Edit* edit;
 
-protected:
+  protected:
     bool TypeChar(char ch) override {
         if (isReadOnly()) return true;
         if (ch == 8)
@@ -418,21 +486,35 @@ Edit::Edit(Component* owner) : Control(owner) {
     ColorChanged();
 }
 
-AnsiString Edit::Text() const { return detail::A(LineOf(this)->text()); }
-void Edit::SetText(const AnsiString& t) { LineOf(this)->setText(detail::Q(t)); }
+AnsiString Edit::Text() const {
+    return detail::A(LineOf(this)->text());
+}
+void Edit::SetText(const AnsiString& t) {
+    LineOf(this)->setText(detail::Q(t));
+}
 int Edit::SelStart() const {
     QLineEdit* w = LineOf(this);
     return w->hasSelectedText() ? w->selectionStart() : w->cursorPosition();
 }
-void Edit::SetSelStart(int s) { LineOf(this)->setCursorPosition(s); }
-int Edit::SelLength() const { return int(LineOf(this)->selectedText().size()); }
+void Edit::SetSelStart(int s) {
+    LineOf(this)->setCursorPosition(s);
+}
+int Edit::SelLength() const {
+    return int(LineOf(this)->selectedText().size());
+}
 void Edit::SetSelLength(int n) {
     int s = SelStart();
     LineOf(this)->setSelection(s, n);
 }
-AnsiString Edit::SelText() const { return detail::A(LineOf(this)->selectedText()); }
-void Edit::SelectAll() { LineOf(this)->selectAll(); }
-void Edit::ReplaceSelection(const AnsiString& t) { LineOf(this)->insert(detail::Q(t)); }
+AnsiString Edit::SelText() const {
+    return detail::A(LineOf(this)->selectedText());
+}
+void Edit::SelectAll() {
+    LineOf(this)->selectAll();
+}
+void Edit::ReplaceSelection(const AnsiString& t) {
+    LineOf(this)->insert(detail::Q(t));
+}
 void Edit::SetMaxLength(int n) {
     maxLength_ = n;
     LineOf(this)->setMaxLength(n > 0 ? n : 32767);
@@ -441,8 +523,12 @@ void Edit::SetReadOnly(bool v) {
     readOnly_ = v;
     LineOf(this)->setReadOnly(v);
 }
-void Edit::ColorChanged() { if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true); }
-void Edit::FontChanged() { if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true); }
+void Edit::ColorChanged() {
+    if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true);
+}
+void Edit::FontChanged() {
+    if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true);
+}
 
 // ---- ComboBox --------------------------------------------------------------
 
@@ -481,7 +567,8 @@ void ComboBox::ItemsChanged() {
     QComboBox* w = ComboOf(this);
     QSignalBlocker block(w);
     w->clear();
-    for (const AnsiString& s : items_.Strings()) w->addItem(detail::Q(s));
+    for (const AnsiString& s : items_.Strings())
+        w->addItem(detail::Q(s));
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
     w->setCurrentIndex(itemIndex_);
 }
@@ -508,8 +595,12 @@ void ComboBox::ChangeScale(int m, int d) {
     Control::ChangeScale(m, d);
 }
 
-void ComboBox::ColorChanged() { if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true); }
-void ComboBox::FontChanged() { if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true); }
+void ComboBox::ColorChanged() {
+    if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true);
+}
+void ComboBox::FontChanged() {
+    if (peer()) ApplyPalette(peer()->widget, Color(), Font(), true);
+}
 
 // ---- ProgressBar -----------------------------------------------------------
 
@@ -526,8 +617,14 @@ void ProgressBar::Sync() {
     w->setRange(min_, std::max(min_, max_));
     w->setValue(position_);
 }
-void ProgressBar::SetMin(int v) { min_ = v; SetPosition(position_); }
-void ProgressBar::SetMax(int v) { max_ = v; SetPosition(position_); }
+void ProgressBar::SetMin(int v) {
+    min_ = v;
+    SetPosition(position_);
+}
+void ProgressBar::SetMax(int v) {
+    max_ = v;
+    SetPosition(position_);
+}
 void ProgressBar::SetPosition(int v) {
     position_ = std::clamp(v, min_, std::max(min_, max_));
     Sync();
@@ -543,12 +640,12 @@ struct PaintBox::Impl {
 
 namespace {
 class PaintBoxWidget : public detail::Hosted<QWidget> {
-public:
+  public:
     PaintBoxWidget(PaintBox* b, Bitmap& backing, bool& blitOnly, bool& inPaint)
         : Hosted<QWidget>(b), box(b), backing_(backing), blitOnly_(blitOnly), inPaint_(inPaint) {}
     PaintBox* box;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (detail::DispatchBlocked(box)) return;
         if (!blitOnly_) {
@@ -565,7 +662,7 @@ protected:
         p.drawImage(0, 0, backing_.impl()->Image());
     }
 
-private:
+  private:
     Bitmap& backing_;
     bool& blitOnly_;
     bool& inPaint_;

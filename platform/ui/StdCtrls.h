@@ -15,7 +15,7 @@ constexpr Alignment taLeftJustify = Alignment::LeftJustify, taRightJustify = Ali
 // Text with "\r" line breaks; "&" underlines the next letter ("&&" is a
 // plain "&"). AutoSize fits the control to the text.
 class Label : public Control {
-public:
+  public:
     explicit Label(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
@@ -35,11 +35,11 @@ public:
     };
     static std::vector<Line> SplitCaption(const AnsiString& caption);
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
     void FontChanged() override { AdjustSize(); }
 
-private:
+  private:
     void AdjustSize();
     AnsiString caption_;
     ui::Alignment alignment_ = taLeftJustify;
@@ -49,11 +49,11 @@ private:
 };
 
 enum class PanelBevel { None, Lowered, Raised, Space };
-constexpr PanelBevel bvNone = PanelBevel::None, bvLowered = PanelBevel::Lowered, bvRaised = PanelBevel::Raised,
-                     bvSpace = PanelBevel::Space;
+constexpr PanelBevel bvNone = PanelBevel::None, bvLowered = PanelBevel::Lowered,
+                     bvRaised = PanelBevel::Raised, bvSpace = PanelBevel::Space;
 
 class Panel : public Control {
-public:
+  public:
     explicit Panel(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
@@ -71,11 +71,11 @@ public:
     void SetBorderStyle(ui::BorderStyle b);
     ui::Canvas& Canvas() { return canvas_; }
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
     Rect AlignRect() const override;
 
-private:
+  private:
     AnsiString caption_;
     ui::Alignment alignment_ = taCenter;
     PanelBevel outer_ = bvRaised, inner_ = bvNone;
@@ -85,17 +85,17 @@ private:
 };
 
 class GroupBox : public Control {
-public:
+  public:
     explicit GroupBox(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
     ui::Canvas& Canvas() { return canvas_; }
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
     Rect AlignRect() const override;
 
-private:
+  private:
     AnsiString caption_;
     ui::Canvas canvas_;
 };
@@ -109,17 +109,17 @@ constexpr BevelStyle bsLowered = BevelStyle::Lowered, bsRaised = BevelStyle::Rai
 
 // Drawn only; takes no input.
 class Bevel : public Control {
-public:
+  public:
     explicit Bevel(Component* owner);
     BevelShape Shape() const { return shape_; }
     void SetShape(BevelShape s);
     BevelStyle Style() const { return style_; }
     void SetStyle(BevelStyle s);
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
 
-private:
+  private:
     BevelShape shape_ = bsBox;
     BevelStyle style_ = bsLowered;
     ui::Canvas canvas_;
@@ -129,7 +129,7 @@ private:
 // not mrNone) and then runs OnClick. Enter works the Default button and Esc
 // the Cancel button while they are enabled and visible.
 class Button : public Control {
-public:
+  public:
     explicit Button(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
@@ -146,11 +146,11 @@ public:
     void Click();
     NotifyEvent OnClick;
 
-protected:
+  protected:
     bool WantsDialogKey(Word key) const override { return key == VK_RETURN; }
     bool KeyDownDefault(Word& key, ShiftState shift) override;
 
-private:
+  private:
     AnsiString caption_;
     int modalResult_ = mrNone;
     bool default_ = false, cancel_ = false;
@@ -162,7 +162,7 @@ private:
 // others. Setting Down from code runs no handler; a click puts a grouped
 // button down and then runs OnClick.
 class SpeedButton : public Control {
-public:
+  public:
     explicit SpeedButton(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
@@ -179,7 +179,7 @@ public:
     void Click();
     NotifyEvent OnClick;
 
-private:
+  private:
     void Sync();
     AnsiString caption_;
     int groupIndex_ = 0;
@@ -190,7 +190,7 @@ private:
 // Check box. Every change of Checked runs OnClick, whether the user or the
 // program makes it; setting the value it already has runs nothing.
 class CheckBox : public Control {
-public:
+  public:
     explicit CheckBox(Component* owner);
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& c);
@@ -198,11 +198,11 @@ public:
     void SetChecked(bool v);
     NotifyEvent OnClick;
 
-protected:
+  protected:
     void ColorChanged() override;
     void FontChanged() override;
 
-private:
+  private:
     AnsiString caption_;
     bool checked_ = false;
 };
@@ -211,7 +211,7 @@ private:
 // as typing does. Typed characters pass OnKeyDown and OnKeyPress (which may
 // replace or refuse them, backspace #8 included) before they reach the text.
 class Edit : public Control {
-public:
+  public:
     explicit Edit(Component* owner);
     AnsiString Text() const;
     void SetText(const AnsiString& t);
@@ -231,11 +231,11 @@ public:
     void SetReadOnly(bool v);
     NotifyEvent OnChange;
 
-protected:
+  protected:
     void ColorChanged() override;
     void FontChanged() override;
 
-private:
+  private:
     int maxLength_ = 0;
     bool readOnly_ = false;
 };
@@ -243,7 +243,7 @@ private:
 class ComboBox;
 // A combo box's list of item texts.
 class ComboItems {
-public:
+  public:
     explicit ComboItems(ComboBox& box) : box_(box) {}
     int Add(const AnsiString& s);
     void Clear();
@@ -253,7 +253,7 @@ public:
     int IndexOf(const AnsiString& s) const { return rtl::IndexOf(items_, s); }
     const StringList& Strings() const { return items_; }
 
-private:
+  private:
     ComboBox& box_;
     StringList items_;
 };
@@ -261,7 +261,7 @@ private:
 // Drop-down list (no typing). ItemIndex set by the program runs no OnChange;
 // a user's choice does (also when it chooses the item already shown).
 class ComboBox : public Control {
-public:
+  public:
     explicit ComboBox(Component* owner);
     ComboItems& Items() { return items_; }
     const ComboItems& Items() const { return items_; }
@@ -278,11 +278,11 @@ public:
     NotifyEvent OnChange;
     void ChangeScale(int m, int d) override;
 
-protected:
+  protected:
     void ColorChanged() override;
     void FontChanged() override;
 
-private:
+  private:
     friend class ComboItems;
     void ItemsChanged();
     ComboItems items_;
@@ -292,7 +292,7 @@ private:
 };
 
 class ProgressBar : public Control {
-public:
+  public:
     explicit ProgressBar(Component* owner);
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -302,7 +302,7 @@ public:
     // Kept inside Min..Max.
     void SetPosition(int v);
 
-private:
+  private:
     void Sync();
     int min_ = 0, max_ = 100, position_ = 0;
 };
@@ -311,16 +311,16 @@ private:
 // OnPaint (drawing at once is how the windows update a preview). OnPaint
 // runs when the area is invalidated or first shown.
 class PaintBox : public Control {
-public:
+  public:
     explicit PaintBox(Component* owner);
     ~PaintBox() override;
     ui::Canvas& Canvas();
     NotifyEvent OnPaint;
 
-protected:
+  protected:
     void Resized() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

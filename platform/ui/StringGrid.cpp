@@ -23,7 +23,7 @@ struct GridAccess {
 namespace {
 
 class GridWidget : public detail::Hosted<QAbstractScrollArea> {
-public:
+  public:
     explicit GridWidget(StringGrid* g) : Hosted<QAbstractScrollArea>(g), grid(g) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
@@ -31,15 +31,17 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, [this](int v) {
-            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid)) grid->SetTopRow(v + grid->FixedRows());
+            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid))
+                grid->SetTopRow(v + grid->FixedRows());
         });
         QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, [this](int v) {
-            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid)) grid->SetLeftCol(v + grid->FixedCols());
+            if (!detail::DispatchBlocked(grid) && !GridAccess::SettingBars(grid))
+                grid->SetLeftCol(v + grid->FixedCols());
         });
     }
     StringGrid* grid;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override {
         if (detail::DispatchBlocked(grid)) return;
         QPainter p(viewport());
@@ -71,16 +73,25 @@ protected:
 // The mouse stays with the editor (caret, selection): the grid's mouse
 // events, in the grid's coordinates, come from the grid's own area only.
 class EditorWidget : public detail::Hosted<QLineEdit> {
-public:
+  public:
     EditorWidget(StringGrid* g, QWidget* parent) : Hosted<QLineEdit>(g, parent) {
         setFrame(false);
         setMouseTracking(false);
     }
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override { QLineEdit::mousePressEvent(e); e->accept(); }
-    void mouseMoveEvent(QMouseEvent* e) override { QLineEdit::mouseMoveEvent(e); e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override { QLineEdit::mouseReleaseEvent(e); e->accept(); }
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QLineEdit::mousePressEvent(e);
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        QLineEdit::mouseMoveEvent(e);
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLineEdit::mouseReleaseEvent(e);
+        e->accept();
+    }
     bool TypeChar(char ch) override {
         if (ch == 8)
             backspace();
@@ -152,7 +163,8 @@ int StringGrid::HLine(int r) const {
 void StringGrid::SetColCount(int n) {
     colCount_ = std::max(1, n);
     colWidths_.resize(std::size_t(colCount_), defColWidth_);
-    for (auto& row : cells_) row.resize(std::size_t(colCount_));
+    for (auto& row : cells_)
+        row.resize(std::size_t(colCount_));
     fixedCols_ = std::min(fixedCols_, colCount_);
     col_ = std::clamp(col_, fixedCols_, std::max(fixedCols_, colCount_ - 1));
     anchorCol_ = std::clamp(anchorCol_, fixedCols_, std::max(fixedCols_, colCount_ - 1));
@@ -258,7 +270,8 @@ bool StringGrid::FocusCell(int c, int r, bool extend) {
         anchorRow_ = r;
     }
     EnsureVisible(c, r);
-    if ((wasEditing || (options_ & goAlwaysShowEditor)) && (options_ & goEditing) && (options_ & goAlwaysShowEditor))
+    if ((wasEditing || (options_ & goAlwaysShowEditor)) && (options_ & goEditing) &&
+        (options_ & goAlwaysShowEditor))
         SetEditorMode(true);
     Invalidate();
     return true;
@@ -271,7 +284,10 @@ void StringGrid::SetOptions(GridOptions o) {
     Changed();
 }
 
-void StringGrid::SetFixedColor(ui::Color c) { fixedColor_ = c; Invalidate(); }
+void StringGrid::SetFixedColor(ui::Color c) {
+    fixedColor_ = c;
+    Invalidate();
+}
 
 void StringGrid::SetScrollBars(ScrollStyle s) {
     scrollBars_ = s;
@@ -293,7 +309,8 @@ void StringGrid::SetLeftCol(int c) {
 
 int StringGrid::VisibleRowCount() const {
     int y = 0;
-    for (int r = 0; r < fixedRows_; ++r) y += RowHeights(r) + HLine(r);
+    for (int r = 0; r < fixedRows_; ++r)
+        y += RowHeights(r) + HLine(r);
     int n = 0, h = ClientRect().Height();
     for (int r = topRow_; r < rowCount_; ++r) {
         y += RowHeights(r) + HLine(r);
@@ -305,7 +322,8 @@ int StringGrid::VisibleRowCount() const {
 
 int StringGrid::VisibleColCount() const {
     int x = 0;
-    for (int c = 0; c < fixedCols_; ++c) x += ColWidths(c) + VLine(c);
+    for (int c = 0; c < fixedCols_; ++c)
+        x += ColWidths(c) + VLine(c);
     int n = 0, w = ClientRect().Width();
     for (int c = leftCol_; c < colCount_; ++c) {
         x += ColWidths(c) + VLine(c);
@@ -319,11 +337,15 @@ Rect StringGrid::CellRect(int c, int r) const {
     if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return {};
     if ((c >= fixedCols_ && c < leftCol_) || (r >= fixedRows_ && r < topRow_)) return {};
     int x = 0;
-    for (int k = 0; k < std::min(c, fixedCols_); ++k) x += ColWidths(k) + VLine(k);
-    for (int k = leftCol_; k < c; ++k) x += ColWidths(k) + VLine(k);
+    for (int k = 0; k < std::min(c, fixedCols_); ++k)
+        x += ColWidths(k) + VLine(k);
+    for (int k = leftCol_; k < c; ++k)
+        x += ColWidths(k) + VLine(k);
     int y = 0;
-    for (int k = 0; k < std::min(r, fixedRows_); ++k) y += RowHeights(k) + HLine(k);
-    for (int k = topRow_; k < r; ++k) y += RowHeights(k) + HLine(k);
+    for (int k = 0; k < std::min(r, fixedRows_); ++k)
+        y += RowHeights(k) + HLine(k);
+    for (int k = topRow_; k < r; ++k)
+        y += RowHeights(k) + HLine(k);
     return Bounds(x, y, ColWidths(c), RowHeights(r));
 }
 
@@ -340,10 +362,12 @@ void StringGrid::MouseToCell(int x, int y, int& c, int& r) const {
         return -1;
     };
     if (x < 0 || y < 0) return;
-    c = find(x, fixedCols_, leftCol_, colCount_, [this](int k) { return ColWidths(k); },
-             [this](int k) { return VLine(k); });
-    r = find(y, fixedRows_, topRow_, rowCount_, [this](int k) { return RowHeights(k); },
-             [this](int k) { return HLine(k); });
+    c = find(
+        x, fixedCols_, leftCol_, colCount_, [this](int k) { return ColWidths(k); },
+        [this](int k) { return VLine(k); });
+    r = find(
+        y, fixedRows_, topRow_, rowCount_, [this](int k) { return RowHeights(k); },
+        [this](int k) { return HLine(k); });
     if (c < 0 || r < 0) c = r = -1;
 }
 
@@ -352,19 +376,22 @@ void StringGrid::EnsureVisible(int c, int r) {
         if (r < topRow_)
             topRow_ = r;
         else
-            while (topRow_ < r && r >= topRow_ + std::max(1, VisibleRowCount())) ++topRow_;
+            while (topRow_ < r && r >= topRow_ + std::max(1, VisibleRowCount()))
+                ++topRow_;
     }
     if (c >= fixedCols_) {
         if (c < leftCol_)
             leftCol_ = c;
         else
-            while (leftCol_ < c && c >= leftCol_ + std::max(1, VisibleColCount())) ++leftCol_;
+            while (leftCol_ < c && c >= leftCol_ + std::max(1, VisibleColCount()))
+                ++leftCol_;
     }
     Changed();
 }
 
 int StringGrid::MaxTopRow(int height) const {
-    for (int r = 0; r < fixedRows_; ++r) height -= RowHeights(r) + HLine(r);
+    for (int r = 0; r < fixedRows_; ++r)
+        height -= RowHeights(r) + HLine(r);
     if (rowCount_ <= fixedRows_) return fixedRows_;
     int top = rowCount_ - 1, used = RowHeights(top) + HLine(top);
     while (top > fixedRows_ && used + RowHeights(top - 1) + HLine(top - 1) <= height) {
@@ -375,7 +402,8 @@ int StringGrid::MaxTopRow(int height) const {
 }
 
 int StringGrid::MaxLeftCol(int width) const {
-    for (int c = 0; c < fixedCols_; ++c) width -= ColWidths(c) + VLine(c);
+    for (int c = 0; c < fixedCols_; ++c)
+        width -= ColWidths(c) + VLine(c);
     if (colCount_ <= fixedCols_) return fixedCols_;
     int left = colCount_ - 1, used = ColWidths(left) + VLine(left);
     while (left > fixedCols_ && used + ColWidths(left - 1) + VLine(left - 1) <= width) {
@@ -393,7 +421,8 @@ void StringGrid::UpdateScrollBars() {
     QAbstractScrollArea* w = impl_->widget;
     int fw = w->frameWidth();
     int inW = std::max(0, Width() - 2 * fw), inH = std::max(0, Height() - 2 * fw);
-    int vExt = w->verticalScrollBar()->sizeHint().width(), hExt = w->horizontalScrollBar()->sizeHint().height();
+    int vExt = w->verticalScrollBar()->sizeHint().width(),
+        hExt = w->horizontalScrollBar()->sizeHint().height();
     bool allowV = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
     bool allowH = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
     bool v = false, h = false;
@@ -441,8 +470,10 @@ void StringGrid::ChangeScale(int m, int d) {
     if (m != d) {
         defColWidth_ = MulDiv(defColWidth_, m, d);
         defRowHeight_ = MulDiv(defRowHeight_, m, d);
-        for (int& w : colWidths_) w = MulDiv(w, m, d);
-        for (int& h : rowHeights_) h = MulDiv(h, m, d);
+        for (int& w : colWidths_)
+            w = MulDiv(w, m, d);
+        for (int& h : rowHeights_)
+            h = MulDiv(h, m, d);
     }
     Control::ChangeScale(m, d);
     Changed();
@@ -490,19 +521,31 @@ bool StringGrid::KeyDownDefault(Word& key, ShiftState shift) {
     int pageRows = std::max(1, VisibleRowCount());
     int c = col_, r = row_;
     switch (key) {
-    case VK_UP: r -= 1; break;
-    case VK_DOWN: r += 1; break;
-    case VK_PRIOR: r -= pageRows; break;
-    case VK_NEXT: r += pageRows; break;
+    case VK_UP:
+        r -= 1;
+        break;
+    case VK_DOWN:
+        r += 1;
+        break;
+    case VK_PRIOR:
+        r -= pageRows;
+        break;
+    case VK_NEXT:
+        r += pageRows;
+        break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_HOME:
     case VK_END:
         if (impl_->editing) return false; // the editor moves its caret
-        if (key == VK_LEFT) c -= 1;
-        else if (key == VK_RIGHT) c += 1;
-        else if (key == VK_HOME) c = fixedCols_;
-        else c = colCount_ - 1;
+        if (key == VK_LEFT)
+            c -= 1;
+        else if (key == VK_RIGHT)
+            c += 1;
+        else if (key == VK_HOME)
+            c = fixedCols_;
+        else
+            c = colCount_ - 1;
         break;
     case VK_TAB:
         if (!(options_ & goTabs)) return false;
@@ -519,7 +562,8 @@ bool StringGrid::KeyDownDefault(Word& key, ShiftState shift) {
         SetCells(col_, row_, impl_->original);
         SetEditorMode(false);
         return true;
-    default: return false;
+    default:
+        return false;
     }
     if (options_ & goRowSelect) c = fixedCols_;
     c = std::clamp(c, fixedCols_, colCount_ - 1);
@@ -581,11 +625,12 @@ void StringGrid::Paint(ui::Canvas& cv) {
             Rect rect = CellRect(c, r);
             if (rect.Left >= cr.Right) break;
             bool fixed = c < fixedCols_ || r < fixedRows_;
-            bool inSel = !fixed && anyRows && c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
+            bool inSel =
+                !fixed && anyRows && c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
             bool current = c == col_ && r == row_;
             bool highlight = inSel && (!current || (options_ & (goRowSelect | goDrawFocusSelected)));
-            GridDrawState state = (highlight ? gdSelected : 0) | (current && focused ? gdFocused : 0) |
-                                  (fixed ? gdFixed : 0);
+            GridDrawState state =
+                (highlight ? gdSelected : 0) | (current && focused ? gdFocused : 0) | (fixed ? gdFixed : 0);
             cv.Font = Font();
             if (highlight) cv.Font.Color = clHighlightText;
             cv.Pen = Pen{};

@@ -10,9 +10,10 @@
 namespace ui {
 
 using GridOptions = unsigned;
-constexpr GridOptions goFixedVertLine = 1, goFixedHorzLine = 2, goVertLine = 4, goHorzLine = 8, goRangeSelect = 16,
-                      goDrawFocusSelected = 32, goRowSizing = 64, goColSizing = 128, goEditing = 1024,
-                      goTabs = 2048, goRowSelect = 4096, goAlwaysShowEditor = 8192, goThumbTracking = 16384;
+constexpr GridOptions goFixedVertLine = 1, goFixedHorzLine = 2, goVertLine = 4, goHorzLine = 8,
+                      goRangeSelect = 16, goDrawFocusSelected = 32, goRowSizing = 64, goColSizing = 128,
+                      goEditing = 1024, goTabs = 2048, goRowSelect = 4096, goAlwaysShowEditor = 8192,
+                      goThumbTracking = 16384;
 using GridDrawState = unsigned;
 constexpr GridDrawState gdSelected = 1, gdFocused = 2, gdFixed = 4;
 enum class ScrollStyle { None, Horizontal, Vertical, Both };
@@ -40,7 +41,7 @@ using SelectCellEvent = std::function<void(Component* Sender, int ACol, int ARow
 //   grid's OnKeyDown/OnKeyPress/OnKeyUp see the keys typed into the editor;
 // * RowCount may equal FixedRows (a table with no rows).
 class StringGrid : public Control {
-public:
+  public:
     explicit StringGrid(Component* owner);
     ~StringGrid() override;
 
@@ -106,13 +107,13 @@ public:
 
     struct Impl;
 
-protected:
+  protected:
     void Paint(ui::Canvas& c) override;
     bool KeyDownDefault(Word& key, ShiftState shift) override;
     bool WantsDialogKey(Word key) const override;
     void Resized() override;
 
-private:
+  private:
     friend struct GridAccess;
     void Changed();
     void UpdateScrollBars();

@@ -32,7 +32,9 @@ __attribute__((visibility("default"))) void* _zMainForm = nullptr;
 
 namespace {
 
-bool EndsWithSeparator(const AnsiString& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
+bool EndsWithSeparator(const AnsiString& s) {
+    return !s.empty() && (s.back() == '/' || s.back() == '\\');
+}
 
 int32_t LoaderError(const char* utf8Text) {
     rtl::MessageBox(cp1251(utf8Text), cp1251("Ошибка!"));
@@ -67,9 +69,13 @@ AnsiString WithTrailingSeparator(const AnsiString& dir) {
     return dir + '/';
 }
 
-AnsiString ExportArgument(const char* text) { return ExpandEnvVars(text ? text : ""); }
+AnsiString ExportArgument(const char* text) {
+    return ExpandEnvVars(text ? text : "");
+}
 
-void ApplySensorDirRule() { SensorDBDir = WithTrailingSeparator(SensorDBDir); }
+void ApplySensorDirRule() {
+    SensorDBDir = WithTrailingSeparator(SensorDBDir);
+}
 
 int32_t LoadChannelConfig() {
     CreateScratchBitmap();
@@ -161,20 +167,22 @@ void CopyToHostBuffer(std::string_view text, char* out) {
     out[n] = '\0';
 }
 
-TAV_EXPORT int32_t _ChCfgGetLChString(const char* project, const char* ini, const char* physChannels, int32_t index,
-                                      char* out) {
-    return Guarded([&]() -> int32_t {
-        ProjectPath = ExportArgument(project);
-        IniPath = ExportArgument(ini);
-        PhysChannelsPath = ExportArgument(physChannels);
-        (void)LoadChannelConfig();
-        AnsiString text;
-        const bool found = LogicalChannelText(index, text);
-        FreeChannelConfig();
-        if (!out) return 0;
-        CopyToHostBuffer(text, out);
-        return found ? 1 : 0;
-    }, 0);
+TAV_EXPORT int32_t _ChCfgGetLChString(const char* project, const char* ini, const char* physChannels,
+                                      int32_t index, char* out) {
+    return Guarded(
+        [&]() -> int32_t {
+            ProjectPath = ExportArgument(project);
+            IniPath = ExportArgument(ini);
+            PhysChannelsPath = ExportArgument(physChannels);
+            (void)LoadChannelConfig();
+            AnsiString text;
+            const bool found = LogicalChannelText(index, text);
+            FreeChannelConfig();
+            if (!out) return 0;
+            CopyToHostBuffer(text, out);
+            return found ? 1 : 0;
+        },
+        0);
 }
 
 TAV_EXPORT int32_t _ChCfgExport(const char* project, const char* ini, const char* channelInclude,
@@ -238,7 +246,8 @@ TAV_EXPORT int32_t _ChCfgSensorDB(const char* ini, const char* sensorDbDir) {
     return Guarded([&]() -> int32_t {
         ui::Init();
         if (!ui::HasDisplay()) {
-            std::fprintf(stderr, "tavconf: the sensor database window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
+            std::fprintf(
+                stderr, "tavconf: the sensor database window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
             return -1;
         }
         IniPath = ExportArgument(ini);

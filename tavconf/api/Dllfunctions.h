@@ -2,8 +2,8 @@
 // rules the exports apply before loading. The exports themselves are the C
 // functions declared in include/tavconf.h.
 #pragma once
-#include <cstdint>
 #include "platform/rtl/Text.h"
+#include <cstdint>
 
 // Reads the ini file, the three description files and the project file into
 // the program-wide tables. 1 on success (also when a physical channel file

@@ -2,9 +2,9 @@
 // tokens, and an operator-precedence machine with two stacks reduces them.
 #include "tavconf/editors/Calctransunit.h"
 
+#include "platform/rtl/Numbers.h"
 #include <cmath>
 #include <vector>
-#include "platform/rtl/Numbers.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ struct Token {
     double value = 0.0;
 };
 
-bool IsDigit(char c)
-{
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -25,13 +24,11 @@ bool IsDigit(char c)
 // digits may be missing (it then counts as 0, so "1E" reads as 1), a finite
 // value. The piece "1E" is what a formula such as "x*1E-3" leaves before its
 // '-', which starts the next number.
-bool ReadNumber(std::string_view text, double& value)
-{
+bool ReadNumber(std::string_view text, double& value) {
     const char sep = rtl::DecimalSeparator();
     std::size_t i = 0;
     rtl::AnsiString number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        number += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
     bool digits = false;
     bool point = false;
     for (; i < text.size(); ++i) {
@@ -43,42 +40,35 @@ bool ReadNumber(std::string_view text, double& value)
             break;
         number += text[i];
     }
-    if (!digits && !point)
-        return false;
-    if (!digits)
-        number += '0';
+    if (!digits && !point) return false;
+    if (!digits) number += '0';
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         std::size_t end = i + 1;
-        if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-            ++end;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
         const std::size_t firstDigit = end;
         while (end < text.size() && IsDigit(text[end]))
             ++end;
-        if (end > firstDigit)
-            number.append(text.substr(i, end - i));
+        if (end > firstDigit) number.append(text.substr(i, end - i));
         i = end;
     }
     return i == text.size() && rtl::TryStrToFloat(number, value);
 }
 
-Token MakeToken(rtl::AnsiString text)
-{
+Token MakeToken(rtl::AnsiString text) {
     Token t;
     t.isNumber = ReadNumber(text, t.value);
     t.text = std::move(text);
     return t;
 }
 
-std::vector<Token> Tokenize(std::string_view text)
-{
+std::vector<Token> Tokenize(std::string_view text) {
     std::vector<Token> tokens;
     rtl::AnsiString piece;
     // A piece that does not read as a number (a foreign name, a lone '-', a
     // constant with the other decimal separator) is dropped without an error.
     auto closePiece = [&] {
         Token t = MakeToken(rtl::Trim(piece));
-        if (t.isNumber)
-            tokens.push_back(std::move(t));
+        if (t.isNumber) tokens.push_back(std::move(t));
         piece.clear();
     };
     for (char c : text) {
@@ -106,13 +96,16 @@ std::vector<Token> Tokenize(std::string_view text)
     return tokens;
 }
 
-double ApplyOperator(double right, char op, double left)
-{
+double ApplyOperator(double right, char op, double left) {
     switch (op) {
-    case '*': return left * right;
-    case '+': return left + right;
-    case '/': return right == 0.0 ? FormulaErrorValue : left / right;
-    default: return FormulaErrorValue;
+    case '*':
+        return left * right;
+    case '+':
+        return left + right;
+    case '/':
+        return right == 0.0 ? FormulaErrorValue : left / right;
+    default:
+        return FormulaErrorValue;
     }
 }
 
@@ -120,18 +113,15 @@ double ApplyOperator(double right, char op, double left)
 // '@'; the bottom of the value stack is the start value -999999, which an
 // operator without a left operand takes as that operand.
 class FormulaMachine {
-public:
-    explicit FormulaMachine(std::vector<Token> tokens) : tokens_(std::move(tokens))
-    {
+  public:
+    explicit FormulaMachine(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
         ops_.push_back('@');
         values_.push_back(FormulaErrorValue);
     }
 
-    double Run()
-    {
+    double Run() {
         while (pos_ < tokens_.size()) {
-            if (pos_ + 1 == tokens_.size() && ops_.back() != '@')
-                tokens_.push_back(Token{"@", false, 0.0});
+            if (pos_ + 1 == tokens_.size() && ops_.back() != '@') tokens_.push_back(Token{"@", false, 0.0});
             const Token& token = tokens_[pos_];
             if (token.isNumber) {
                 values_.push_back(token.value);
@@ -142,10 +132,8 @@ public:
             const char top = ops_.back();
             bool ok = true;
             if (top == '@') {
-                if (tok == ')')
-                    return FormulaErrorValue;
-                if (tok == '@')
-                    return values_.back();
+                if (tok == ')') return FormulaErrorValue;
+                if (tok == '@') return values_.back();
                 PushOperatorToken(tok);
             } else if (top == '(') {
                 if (tok == ')')
@@ -169,25 +157,21 @@ public:
                 else
                     ok = ReduceOperator();
             }
-            if (!ok)
-                return FormulaErrorValue;
+            if (!ok) return FormulaErrorValue;
         }
         return values_.back();
     }
 
-private:
-    void PushOperatorToken(char tok)
-    {
+  private:
+    void PushOperatorToken(char tok) {
         ops_.push_back(tok);
         ++pos_;
     }
 
-    bool ReduceOperator()
-    {
+    bool ReduceOperator() {
         const char op = ops_.back();
         ops_.pop_back();
-        if (values_.size() < 2)
-            return false;
+        if (values_.size() < 2) return false;
         const double right = values_.back();
         values_.pop_back();
         const double left = values_.back();
@@ -196,16 +180,13 @@ private:
         return true;
     }
 
-    bool ReduceAndPushOperator(char tok)
-    {
-        if (!ReduceOperator())
-            return false;
+    bool ReduceAndPushOperator(char tok) {
+        if (!ReduceOperator()) return false;
         PushOperatorToken(tok);
         return true;
     }
 
-    void DropOpenParen()
-    {
+    void DropOpenParen() {
         ops_.pop_back();
         ++pos_;
     }
@@ -218,20 +199,17 @@ private:
 
 } // namespace
 
-bool IsOperatorChar(char c)
-{
+bool IsOperatorChar(char c) {
     return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
 }
 
-rtl::AnsiString SubstituteVariable(std::string_view formula, std::string_view varName, double value)
-{
+rtl::AnsiString SubstituteVariable(std::string_view formula, std::string_view varName, double value) {
     // Fixed notation with 7 decimals in the locale's separator, so the value
     // always reads back; the text grows with the value, never past a buffer.
     const rtl::AnsiString valueText = rtl::FormatDecimals(value, 7);
 
     rtl::AnsiString out(formula);
-    if (varName.empty())
-        return out;
+    if (varName.empty()) return out;
     std::size_t at = out.find(varName);
     while (at != rtl::AnsiString::npos) {
         out.replace(at, varName.size(), valueText);
@@ -240,17 +218,14 @@ rtl::AnsiString SubstituteVariable(std::string_view formula, std::string_view va
     return out;
 }
 
-rtl::StringList TokenizeFormula(std::string_view text)
-{
+rtl::StringList TokenizeFormula(std::string_view text) {
     rtl::StringList list;
     for (Token& t : Tokenize(text))
         list.push_back(std::move(t.text));
     return list;
 }
 
-double EvaluateFormula(std::string_view formula, std::string_view varName, double value)
-{
-    if (!std::isfinite(value))
-        return FormulaErrorValue;
+double EvaluateFormula(std::string_view formula, std::string_view varName, double value) {
+    if (!std::isfinite(value)) return FormulaErrorValue;
     return FormulaMachine(Tokenize(SubstituteVariable(formula, varName, value))).Run();
 }

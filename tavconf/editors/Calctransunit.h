@@ -2,8 +2,8 @@
 // (text in one variable with numbers, + * / and brackets). Used by the sensor
 // filter, the sensor database window and the extra-units dialog.
 #pragma once
-#include <string_view>
 #include "platform/rtl/Text.h"
+#include <string_view>
 
 // The value a formula gives when it cannot be evaluated; the same number marks
 // an unset value everywhere in the program.

@@ -13,21 +13,26 @@ using rtl::cp1251;
 namespace {
 
 // A number as every cell shows it: general format, '.' as the point.
-AnsiString CellNumber(double v) { return DecSepToPoint(rtl::FloatToStr(v)); }
+AnsiString CellNumber(double v) {
+    return DecSepToPoint(rtl::FloatToStr(v));
+}
 
 // The formula of extra unit k (from 1). A unit the lists do not hold has the
 // empty formula, which evaluates to the error value instead of reading past
 // the list.
 const AnsiString& FormulaOf(const rtl::StringList& list, int k) {
     static const AnsiString none;
-    return k >= 1 && static_cast<std::size_t>(k) <= list.size() ? list[static_cast<std::size_t>(k) - 1] : none;
+    return k >= 1 && static_cast<std::size_t>(k) <= list.size() ? list[static_cast<std::size_t>(k) - 1]
+                                                                : none;
 }
 
 double Convert(const rtl::StringList& formulas, int k, double v) {
     return EvaluateFormula(FormulaOf(formulas, k), "x", v);
 }
 
-bool ReadCell(const AnsiString& text, double& v) { return rtl::TryStrToFloat(PointToDecSep(text), v); }
+bool ReadCell(const AnsiString& text, double& v) {
+    return rtl::TryStrToFloat(PointToDecSep(text), v);
+}
 
 } // namespace
 
@@ -73,7 +78,9 @@ TzExtEdCalcForm::TzExtEdCalcForm(ui::Component* owner) : ui::TForm(owner) {
         StringGrid1DrawCell(s, c, r, rect, st);
     };
     StringGrid1->OnKeyPress = [this](ui::Component* s, char& k) { StringGrid1KeyPress(s, k); };
-    StringGrid1->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { StringGrid1KeyUp(s, k, sh); };
+    StringGrid1->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        StringGrid1KeyUp(s, k, sh);
+    };
     StringGrid1->OnMouseMove = [this](ui::Component* s, ui::ShiftState sh, int x, int y) {
         StringGrid1MouseMove(s, sh, x, y);
     };
@@ -89,7 +96,8 @@ TzExtEdCalcForm::TzExtEdCalcForm(ui::Component* owner) : ui::TForm(owner) {
     Loaded();
 }
 
-void TzExtEdCalcForm::StringGrid1DrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect, ui::GridDrawState) {
+void TzExtEdCalcForm::StringGrid1DrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect,
+                                          ui::GridDrawState) {
     ui::Canvas& cv = StringGrid1->Canvas();
     const unsigned centred = ui::tfCenter | ui::tfVCenter | ui::tfSingleLine;
     if (ARow == 0) {
@@ -129,14 +137,16 @@ void TzExtEdCalcForm::StringGrid1KeyUp(ui::Component*, ui::Word&, ui::ShiftState
     const bool readable = ReadCell(t, v);
     if (r == 1) {
         for (int k = 1; k <= extraUnits; ++k)
-            StringGrid1->SetCells(c, k + 1, readable ? CellNumber(Convert(FromBaseFormulas, k, v)) : AnsiString());
+            StringGrid1->SetCells(c, k + 1,
+                                  readable ? CellNumber(Convert(FromBaseFormulas, k, v)) : AnsiString());
         return;
     }
     const double base = readable ? Convert(ToBaseFormulas, r - 1, v) : 0.0;
     StringGrid1->SetCells(c, 1, readable ? CellNumber(base) : AnsiString());
     for (int k = 1; k <= extraUnits; ++k) {
         if (k + 1 == r) continue;
-        StringGrid1->SetCells(c, k + 1, readable ? CellNumber(Convert(FromBaseFormulas, k, base)) : AnsiString());
+        StringGrid1->SetCells(c, k + 1,
+                              readable ? CellNumber(Convert(FromBaseFormulas, k, base)) : AnsiString());
     }
 }
 
@@ -163,8 +173,8 @@ void TzExtEdCalcForm::StringGrid1MouseUp(ui::Component*, ui::MouseButton, ui::Sh
 
 void ShowExtUnitsDialog(ui::Component* owner, const AnsiString& caption, const AnsiString& baseUnitName,
                         const rtl::StringList& unitNames, const rtl::StringList& toBaseFormulas,
-                        const rtl::StringList& fromBaseFormulas, double& rangeMin, double& rangeMax, bool selectable,
-                        int32_t& unitIndex, uint8_t& changed) {
+                        const rtl::StringList& fromBaseFormulas, double& rangeMin, double& rangeMax,
+                        bool selectable, int32_t& unitIndex, uint8_t& changed) {
     ui::Ptr<TzExtEdCalcForm> form(new TzExtEdCalcForm(owner));
     TzExtEdCalcForm& f = *form;
     f.SetCaption(caption);
@@ -189,8 +199,10 @@ void ShowExtUnitsDialog(ui::Component* owner, const AnsiString& caption, const A
     g.SetRowCount(2 + extraUnits);
     // A factor of 0 (no window has set it yet) would collapse the grid.
     if (UiScaleFactor != 1.0f && UiScaleFactor > 0.0f) {
-        for (int c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, static_cast<int>(g.ColWidths(c) * UiScaleFactor));
-        for (int r = 0; r < g.RowCount(); ++r) g.SetRowHeights(r, static_cast<int>(g.RowHeights(r) * UiScaleFactor));
+        for (int c = 0; c < g.ColCount(); ++c)
+            g.SetColWidths(c, static_cast<int>(g.ColWidths(c) * UiScaleFactor));
+        for (int r = 0; r < g.RowCount(); ++r)
+            g.SetRowHeights(r, static_cast<int>(g.RowHeights(r) * UiScaleFactor));
     }
     for (int k = 1; k <= extraUnits; ++k) {
         g.SetCells(1, k + 1, CellNumber(Convert(fromBaseFormulas, k, rangeMin)));

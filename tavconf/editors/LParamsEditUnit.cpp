@@ -35,23 +35,24 @@ constexpr int kSensorNameKeys = 29;
 constexpr std::array<int32_t, 3> kLineLimits = {9, 5, 20};
 
 // A number as the dialog shows it: general format, '.' as the point.
-AnsiString NumberText(double v) { return DecSepToPoint(rtl::FloatToStr(v)); }
+AnsiString NumberText(double v) {
+    return DecSepToPoint(rtl::FloatToStr(v));
+}
 // Typed ',' or '.' both read as the point; raises rtl::EConvertError.
-double ReadNumber(const AnsiString& text) { return rtl::StrToFloat(PointToDecSep(text)); }
-bool ReadsAsNumber(const AnsiString& text)
-{
+double ReadNumber(const AnsiString& text) {
+    return rtl::StrToFloat(PointToDecSep(text));
+}
+bool ReadsAsNumber(const AnsiString& text) {
     double v;
     return rtl::TryStrToFloat(PointToDecSep(text), v);
 }
 
-const IzmObjInfo* MeasObjectAt(int index)
-{
+const IzmObjInfo* MeasObjectAt(int index) {
     return index >= 0 && static_cast<std::size_t>(index) < MeasObjectTable.size()
                ? &MeasObjectTable[static_cast<std::size_t>(index)]
                : nullptr;
 }
-const EqvInfo* EquivAt(int32_t index)
-{
+const EqvInfo* EquivAt(int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < EquivTable.size()
                ? &EquivTable[static_cast<std::size_t>(index)]
                : nullptr;
@@ -60,8 +61,7 @@ const EqvInfo* EquivAt(int32_t index)
 // The icon references allowed for the open dialog's channel: FRAMES_IN or
 // FRAMES_OUT, as EditUsesFramesIn says, of the special object or of the
 // object selected in the box; nullptr when no object is selected.
-const rtl::StringList* IconReferenceList(const TzLParamsForm& f)
-{
+const rtl::StringList* IconReferenceList(const TzLParamsForm& f) {
     const IzmObjInfo* o =
         EditEqvIndex == kSpecialObjectEqv ? &SpecialMeasObject : MeasObjectAt(f.DIzmObjCBox->ItemIndex());
     if (!o) return nullptr;
@@ -71,15 +71,15 @@ const rtl::StringList* IconReferenceList(const TzLParamsForm& f)
 // Icon m of the owner's image list "CollImageList" + n for a reference
 // "n-m". A reference that does not name such an icon gives a blank image,
 // so that image i of the icon list still stands for reference i.
-ui::Bitmap IconOfReference(const ui::Component* owner, const AnsiString& ref, int width, int height)
-{
+ui::Bitmap IconOfReference(const ui::Component* owner, const AnsiString& ref, int width, int height) {
     ui::Bitmap bmp(width, height);
     const std::size_t dash = ref.find('-');
     int list = 0, icon = 0;
     if (!owner || dash == AnsiString::npos || !rtl::TryStrToInt(ref.substr(0, dash), list) ||
         !rtl::TryStrToInt(ref.substr(dash + 1), icon))
         return bmp;
-    if (auto* images = dynamic_cast<ui::ImageList*>(owner->FindComponent("CollImageList" + rtl::IntToStr(list))))
+    if (auto* images =
+            dynamic_cast<ui::ImageList*>(owner->FindComponent("CollImageList" + rtl::IntToStr(list))))
         images->GetBitmap(icon, bmp);
     return bmp;
 }
@@ -87,8 +87,7 @@ ui::Bitmap IconOfReference(const ui::Component* owner, const AnsiString& ref, in
 // The 16 x 16 picture of the extra-units buttons: a white plus sign outlined
 // in black inside a bevelled circle, grey at the upper left and white at
 // the lower right, on the button's face.
-ui::Bitmap PlusGlyph()
-{
+ui::Bitmap PlusGlyph() {
     ui::Bitmap bmp(16, 16);
     ui::Canvas& c = bmp.Canvas();
     c.Brush = ui::Brush{ui::clBtnFace, ui::bsSolid};
@@ -99,8 +98,7 @@ ui::Bitmap PlusGlyph()
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const double r = std::hypot(x - 7.5, y - 7.5);
-            if (r >= 6.3 && r <= 7.6)
-                c.SetPixel(x, y, x + y < 15 ? ui::clGray : ui::clWhite);
+            if (r >= 6.3 && r <= 7.6) c.SetPixel(x, y, x + y < 15 ? ui::clGray : ui::clWhite);
             if (inPlus(x, y))
                 c.SetPixel(x, y, ui::clWhite);
             else if (inPlus(x - 1, y) || inPlus(x + 1, y) || inPlus(x, y - 1) || inPlus(x, y + 1))
@@ -110,21 +108,18 @@ ui::Bitmap PlusGlyph()
 }
 
 ui::Font FontOf(int height, ui::FontStyles style = 0, ui::Color color = ui::clWindowText,
-                const char* name = "MS Sans Serif")
-{
+                const char* name = "MS Sans Serif") {
     return ui::Font{.Name = name, .Height = height, .Style = style, .Color = color};
 }
 
 // One item per image of the icon list, each showing its own image.
-void FillIconListView(ui::ListView& lv, const ui::ImageList& images)
-{
+void FillIconListView(ui::ListView& lv, const ui::ImageList& images) {
     lv.Items().Clear();
     for (int i = 0; i < images.Count(); ++i)
         lv.Items().Add()->SetImageIndex(i);
 }
 
-int LineLimitOf(const TzLParamsForm& f, const ui::Component* line)
-{
+int LineLimitOf(const TzLParamsForm& f, const ui::Component* line) {
     if (line == f.Line1Edit) return kLineLimits[0];
     if (line == f.Line2Edit) return kLineLimits[1];
     return kLineLimits[2];
@@ -132,18 +127,14 @@ int LineLimitOf(const TzLParamsForm& f, const ui::Component* line)
 
 // Ctrl+I in a description line: a special symbol from the picker at the
 // caret while the line is below its limit.
-void InsertSpecialSymbol(TzLParamsForm& f, ui::Edit& line, ui::Word key, ui::ShiftState shift)
-{
+void InsertSpecialSymbol(TzLParamsForm& f, ui::Edit& line, ui::Word key, ui::ShiftState shift) {
     if (key != 73 || !(shift & ui::ssCtrl)) return;
     const AnsiString symbol = PickSpecialSymbol(&f);
-    if (VisibleTextLength(line.Text()) < LineLimitOf(f, &line))
-        line.ReplaceSelection(symbol);
+    if (VisibleTextLength(line.Text()) < LineLimitOf(f, &line)) line.ReplaceSelection(symbol);
 }
 
-void LimitLine(const TzLParamsForm& f, const ui::Edit& line, char& key)
-{
-    if (VisibleTextLength(line.Text()) >= LineLimitOf(f, &line) && key != 8)
-        key = 0;
+void LimitLine(const TzLParamsForm& f, const ui::Edit& line, char& key) {
+    if (VisibleTextLength(line.Text()) >= LineLimitOf(f, &line) && key != 8) key = 0;
 }
 
 // The range of grid row `row` through the extra-units dialog of a quantity
@@ -151,14 +142,13 @@ void LimitLine(const TzLParamsForm& f, const ui::Edit& line, char& key)
 // rtl::EConvertError before the dialog opens. The values come back in base
 // units, no other unit being selectable.
 template <class Quantity>
-void ConvertRowRange(TzLParamsForm& f, int row, const AnsiString& caption, const Quantity& q)
-{
+void ConvertRowRange(TzLParamsForm& f, int row, const AnsiString& caption, const Quantity& q) {
     double rangeMin = ReadNumber(f.ParamGrid->Cells(3, row));
     double rangeMax = ReadNumber(f.ParamGrid->Cells(4, row));
     int32_t unit = 0;
     uint8_t changed = 0;
-    ShowExtUnitsDialog(&f, caption, q.BASE_ED, q.ExtEdNames, q.ToBaseFormulas, q.FromBaseFormulas, rangeMin, rangeMax,
-                       false, unit, changed);
+    ShowExtUnitsDialog(&f, caption, q.BASE_ED, q.ExtEdNames, q.ToBaseFormulas, q.FromBaseFormulas, rangeMin,
+                       rangeMax, false, unit, changed);
     if (!changed) return;
     EditFromSensorDB = 0;
     f.ValidateLParams();
@@ -168,8 +158,7 @@ void ConvertRowRange(TzLParamsForm& f, int row, const AnsiString& caption, const
 
 } // namespace
 
-TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
-{
+TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner) {
     SetName("zLParamsForm");
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poMainFormCenter);
@@ -197,7 +186,8 @@ TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
     ParamGrid->SetFixedCols(1);
     ParamGrid->SetFixedRows(1);
     ParamGrid->SetScrollBars(ui::ssNone); // its three rows and five columns fit
-    ParamGrid->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine | ui::goEditing);
+    ParamGrid->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine |
+                          ui::goEditing);
     DIzmObjCBox->BringToFront();
     const ui::Bitmap glyph = PlusGlyph();
     ExtEqvEdBtn = ui::Make<ui::Button>(GroupBox1, "ExtEqvEdBtn", {347, 52, 22, 26});
@@ -227,7 +217,8 @@ TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
     GroupBox5->SetFont(FontOf(-15, ui::fsBold));
     Label15 = ui::Make<ui::Label>(GroupBox5, "Label15", {12, 20, 91, 16}, cp1251("Внешний вид :"));
     Label15->SetFont(FontOf(-14));
-    Label1 = ui::Make<ui::Label>(GroupBox5, "Label1", {206, 15, 212, 16}, cp1251("Ctrl + I - ввод спец. символов"));
+    Label1 = ui::Make<ui::Label>(GroupBox5, "Label1", {206, 15, 212, 16},
+                                 cp1251("Ctrl + I - ввод спец. символов"));
     Label1->SetFont(FontOf(-14, ui::fsBold, ui::clGray));
     PicPanel = ui::Make<ui::Panel>(GroupBox5, "PicPanel", {12, 41, 406, 144});
     PicPanel->SetBevelInner(ui::bvRaised);
@@ -265,24 +256,38 @@ TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
         ParamGridDrawCell(s, c, r, rect, st);
     };
     ParamGrid->OnKeyPress = [this](ui::Component* s, char& k) { ParamGridKeyPress(s, k); };
-    ParamGrid->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { ParamGridKeyUp(s, k, sh); };
-    ParamGrid->OnSelectCell = [this](ui::Component* s, int c, int r, bool& can) { ParamGridSelectCell(s, c, r, can); };
+    ParamGrid->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        ParamGridKeyUp(s, k, sh);
+    };
+    ParamGrid->OnSelectCell = [this](ui::Component* s, int c, int r, bool& can) {
+        ParamGridSelectCell(s, c, r, can);
+    };
     ExtEqvEdBtn->OnClick = [this](ui::Component* s) { ExtEqvEdBtnClick(s); };
     ExtIzmEdBtn->OnClick = [this](ui::Component* s) { ExtIzmEdBtnClick(s); };
     DIzmObjCBox->OnChange = [this](ui::Component* s) { DIzmObjCBoxChange(s); };
     DIzmObjCBox->OnEnter = [this](ui::Component* s) { DIzmObjCBoxEnter(s); };
     DatchikBtn->OnClick = [this](ui::Component* s) { DatchikBtnClick(s); };
     DNameEdit->OnKeyPress = [this](ui::Component* s, char& k) { DNameEditKeyPress(s, k); };
-    DNameEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DNameEditKeyUp(s, k, sh); };
-    KoeffEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { KoeffEditKeyUp(s, k, sh); };
+    DNameEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        DNameEditKeyUp(s, k, sh);
+    };
+    KoeffEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        KoeffEditKeyUp(s, k, sh);
+    };
     PicBox->OnPaint = [this](ui::Component* s) { PicBoxPaint(s); };
     PicViewList->OnChange = [this](ui::Component* s, ui::ListItem* it) { PicViewListChange(s, it); };
     Line1Edit->OnChange = [this](ui::Component* s) { Line1EditChange(s); };
     Line2Edit->OnChange = [this](ui::Component* s) { Line2EditChange(s); };
     Line3Edit->OnChange = [this](ui::Component* s) { Line3EditChange(s); };
-    Line1Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { Line1EditKeyDown(s, k, sh); };
-    Line2Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { Line2EditKeyDown(s, k, sh); };
-    Line3Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { Line3EditKeyDown(s, k, sh); };
+    Line1Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        Line1EditKeyDown(s, k, sh);
+    };
+    Line2Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        Line2EditKeyDown(s, k, sh);
+    };
+    Line3Edit->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        Line3EditKeyDown(s, k, sh);
+    };
     Line1Edit->OnKeyPress = [this](ui::Component* s, char& k) { Line1EditKeyPress(s, k); };
     Line2Edit->OnKeyPress = [this](ui::Component* s, char& k) { Line2EditKeyPress(s, k); };
     Line3Edit->OnKeyPress = [this](ui::Component* s, char& k) { Line3EditKeyPress(s, k); };
@@ -302,8 +307,7 @@ TzLParamsForm::TzLParamsForm(ui::Component* owner) : ui::TForm(owner)
 
 // ---- parameters group ------------------------------------------------------
 
-void TzLParamsForm::ValidateLParams()
-{
+void TzLParamsForm::ValidateLParams() {
     if (!GroupBox1->Enabled()) {
         OkBtn->SetEnabled(true);
         return;
@@ -313,8 +317,7 @@ void TzLParamsForm::ValidateLParams()
                       ReadsAsNumber(KoeffEdit->Text()));
 }
 
-void TzLParamsForm::DatchikBtnClick(ui::Component*)
-{
+void TzLParamsForm::DatchikBtnClick(ui::Component*) {
     int32_t objectId = MeasObjectIdAt(DIzmObjCBox->ItemIndex());
     const std::unique_ptr<DatchikInfo> sensor =
         ShowSensorDB(objectId, this, EditEqvIndex, EditEqvUnitsIndex, EditPhysMin, EditPhysMax);
@@ -334,42 +337,37 @@ void TzLParamsForm::DatchikBtnClick(ui::Component*)
     DIzmObjCBoxChange(this);
 }
 
-void TzLParamsForm::DNameEditKeyPress(ui::Component*, char& Key)
-{
-    if (static_cast<int>(DNameEdit->Text().size()) >= kSensorNameKeys && Key != 8)
-        Key = 0;
+void TzLParamsForm::DNameEditKeyPress(ui::Component*, char& Key) {
+    if (static_cast<int>(DNameEdit->Text().size()) >= kSensorNameKeys && Key != 8) Key = 0;
 }
 
-void TzLParamsForm::DNameEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState)
-{
+void TzLParamsForm::DNameEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
     EditFromSensorDB = 0;
     ValidateLParams();
 }
 
-void TzLParamsForm::KoeffEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState)
-{
+void TzLParamsForm::KoeffEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
     ValidateLParams();
 }
 
-void TzLParamsForm::ParamGridSelectCell(ui::Component*, int ACol, int ARow, bool&)
-{
+void TzLParamsForm::ParamGridSelectCell(ui::Component*, int ACol, int ARow, bool&) {
     // The object box lies over cell (1, 2): selecting the cell means the box.
-    if (ACol == 1 && ARow == 2)
-        DIzmObjCBox->SetFocus();
+    if (ACol == 1 && ARow == 2) DIzmObjCBox->SetFocus();
     if (ACol == 1 || ACol == 2)
         ParamGrid->SetOptions(ParamGrid->Options() & ~ui::goEditing);
     else if (ACol == 3 || ACol == 4)
         ParamGrid->SetOptions(ParamGrid->Options() | ui::goEditing);
 }
 
-void TzLParamsForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect, ui::GridDrawState)
-{
-    static const std::array<AnsiString, 5> columnCaptions = {"", cp1251("Имя"), cp1251("Единицы"), "Min", "Max"};
+void TzLParamsForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect, ui::GridDrawState) {
+    static const std::array<AnsiString, 5> columnCaptions = {"", cp1251("Имя"), cp1251("Единицы"), "Min",
+                                                             "Max"};
     static const std::array<AnsiString, 3> rowCaptions = {"", cp1251("Эквивалент"), cp1251("Объект измер.")};
     ui::Canvas& cv = ParamGrid->Canvas();
     const unsigned centred = ui::tfCenter | ui::tfVCenter | ui::tfSingleLine;
     if (ARow == 0) {
-        if (ACol >= 1 && ACol <= 4) cv.DrawText(Rect, columnCaptions[static_cast<std::size_t>(ACol)], centred);
+        if (ACol >= 1 && ACol <= 4)
+            cv.DrawText(Rect, columnCaptions[static_cast<std::size_t>(ACol)], centred);
         return;
     }
     if (ACol == 0) {
@@ -383,15 +381,13 @@ void TzLParamsForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Re
     cv.DrawText(Rect, ParamGrid->Cells(ACol, ARow), centred);
 }
 
-void TzLParamsForm::ParamGridKeyPress(ui::Component*, char& Key)
-{
+void TzLParamsForm::ParamGridKeyPress(ui::Component*, char& Key) {
     const AnsiString text = ParamGrid->Cells(ParamGrid->Col(), ParamGrid->Row());
     const int32_t caret = Key == '-' ? 0 : static_cast<int32_t>(text.size()) - 1;
     Key = FilterNumericKey(Key, text, caret, 6, true);
 }
 
-void TzLParamsForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState)
-{
+void TzLParamsForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
     const int c = ParamGrid->Col(), r = ParamGrid->Row();
     if (c != 3 && c != 4) return;
     AnsiString text = ParamGrid->Cells(c, r);
@@ -413,29 +409,26 @@ void TzLParamsForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState)
     ValidateLParams();
 }
 
-void TzLParamsForm::DIzmObjCBoxEnter(ui::Component*)
-{
+void TzLParamsForm::DIzmObjCBoxEnter(ui::Component*) {
     ParamGrid->SetRow(1);
     ParamGrid->SetCol(1);
 }
 
-void TzLParamsForm::ExtIzmEdBtnClick(ui::Component*)
-{
+void TzLParamsForm::ExtIzmEdBtnClick(ui::Component*) {
     if (const IzmObjInfo* o = MeasObjectAt(DIzmObjCBox->ItemIndex()))
         ConvertRowRange(*this, 2, cp1251("Единицы объекта измерения"), *o);
 }
 
-void TzLParamsForm::ExtEqvEdBtnClick(ui::Component*)
-{
+void TzLParamsForm::ExtEqvEdBtnClick(ui::Component*) {
     // Nothing for a channel without an equivalent (EditEqvIndex negative).
-    if (const EqvInfo* e = EquivAt(EditEqvIndex)) ConvertRowRange(*this, 1, cp1251("Единицы эквивалента"), *e);
+    if (const EqvInfo* e = EquivAt(EditEqvIndex))
+        ConvertRowRange(*this, 1, cp1251("Единицы эквивалента"), *e);
 }
 
 // A number changed without a key released in its box (pasted with the
 // mouse) has not been validated: OK then stays open rather than return a
 // half-written record.
-void TzLParamsForm::OkBtnClick(ui::Component*)
-{
+void TzLParamsForm::OkBtnClick(ui::Component*) {
     if (EditEqvIndex < 0 || !GroupBox1->Enabled()) return;
     ValidateLParams();
     if (!OkBtn->Enabled()) SetModalResult(ui::mrNone);
@@ -443,8 +436,7 @@ void TzLParamsForm::OkBtnClick(ui::Component*)
 
 // ---- description group -----------------------------------------------------
 
-void TzLParamsForm::DIzmObjCBoxChange(ui::Component*)
-{
+void TzLParamsForm::DIzmObjCBoxChange(ui::Component*) {
     const IzmObjInfo* o = MeasObjectAt(DIzmObjCBox->ItemIndex());
     ParamGrid->SetCells(2, 2, o ? o->BASE_ED : AnsiString());
     if (EditIconList) {
@@ -474,50 +466,57 @@ void TzLParamsForm::DIzmObjCBoxChange(ui::Component*)
     }
 }
 
-void TzLParamsForm::PicViewListChange(ui::Component*, ui::ListItem*)
-{
+void TzLParamsForm::PicViewListChange(ui::Component*, ui::ListItem*) {
     EditIconIndex = PicViewList->ItemIndex();
     PicBoxPaint(PicBox);
 }
 
-void TzLParamsForm::PicBoxPaint(ui::Component*)
-{
+void TzLParamsForm::PicBoxPaint(ui::Component*) {
     ui::Canvas& cv = PicBox->Canvas();
     cv.Font = PicBox->Font();
     cv.Brush = ui::Brush{PicBox->Color(), ui::bsSolid};
     ui::Bitmap icon;
-    if (const ui::ImageList* images = PicViewList->SmallImages())
-        images->GetBitmap(EditIconIndex, icon);
+    if (const ui::ImageList* images = PicViewList->SmallImages()) images->GetBitmap(EditIconIndex, icon);
     cv.FillRect(cv.ClipRect());
     const int h = cv.TextHeight("W") / 2;
     const int top = static_cast<int>(1.5 * h + 10);
-    if (!icon.Empty())
-        cv.StretchDraw({10, top, 56, top + 46}, icon);
+    if (!icon.Empty()) cv.StretchDraw({10, top, 56, top + 46}, icon);
     cv.TextOut(10, h / 4, Line1Edit->Text());
     cv.TextOut(10, 46 + 3 * h, Line2Edit->Text());
     cv.TextOut(10, 46 + 5 * h, Line3Edit->Text());
 }
 
-void TzLParamsForm::FormPaint(ui::Component*) { PicBoxPaint(PicBox); }
-void TzLParamsForm::Line1EditChange(ui::Component*) { PicBoxPaint(PicBox); }
-void TzLParamsForm::Line2EditChange(ui::Component*) { PicBoxPaint(PicBox); }
-void TzLParamsForm::Line3EditChange(ui::Component*) { PicBoxPaint(PicBox); }
+void TzLParamsForm::FormPaint(ui::Component*) {
+    PicBoxPaint(PicBox);
+}
+void TzLParamsForm::Line1EditChange(ui::Component*) {
+    PicBoxPaint(PicBox);
+}
+void TzLParamsForm::Line2EditChange(ui::Component*) {
+    PicBoxPaint(PicBox);
+}
+void TzLParamsForm::Line3EditChange(ui::Component*) {
+    PicBoxPaint(PicBox);
+}
 
-void TzLParamsForm::Line1EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift)
-{
+void TzLParamsForm::Line1EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift) {
     InsertSpecialSymbol(*this, *Line1Edit, Key, Shift);
 }
-void TzLParamsForm::Line2EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift)
-{
+void TzLParamsForm::Line2EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift) {
     InsertSpecialSymbol(*this, *Line2Edit, Key, Shift);
 }
-void TzLParamsForm::Line3EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift)
-{
+void TzLParamsForm::Line3EditKeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift) {
     InsertSpecialSymbol(*this, *Line3Edit, Key, Shift);
 }
-void TzLParamsForm::Line1EditKeyPress(ui::Component*, char& Key) { LimitLine(*this, *Line1Edit, Key); }
-void TzLParamsForm::Line2EditKeyPress(ui::Component*, char& Key) { LimitLine(*this, *Line2Edit, Key); }
-void TzLParamsForm::Line3EditKeyPress(ui::Component*, char& Key) { LimitLine(*this, *Line3Edit, Key); }
+void TzLParamsForm::Line1EditKeyPress(ui::Component*, char& Key) {
+    LimitLine(*this, *Line1Edit, Key);
+}
+void TzLParamsForm::Line2EditKeyPress(ui::Component*, char& Key) {
+    LimitLine(*this, *Line2Edit, Key);
+}
+void TzLParamsForm::Line3EditKeyPress(ui::Component*, char& Key) {
+    LimitLine(*this, *Line3Edit, Key);
+}
 
 // ---- the entry -------------------------------------------------------------
 
@@ -525,8 +524,7 @@ namespace {
 
 // Sizes the icon list of a special-object channel to the icons its caller
 // gave: a short list when they are fewer than its height holds.
-void SizeSpecialIconList(TzLParamsForm& f, const ui::ImageList& images)
-{
+void SizeSpecialIconList(TzLParamsForm& f, const ui::ImageList& images) {
     const int count = images.Count(), w = images.Width(), h = images.Height();
     if (count * h < PicViewListHeight) {
         f.PicViewList->SetWidth(static_cast<int>(w * 1.3));
@@ -539,8 +537,7 @@ void SizeSpecialIconList(TzLParamsForm& f, const ui::ImageList& images)
 
 // List view, preview panel, the current icon and the three lines, before the
 // dialog shows.
-void PrepareDescriptionGroup(TzLParamsForm& f, const TavChannel& channel, float scale)
-{
+void PrepareDescriptionGroup(TzLParamsForm& f, const TavChannel& channel, float scale) {
     const int w = EditIconList->Width(), h = EditIconList->Height();
     f.PicViewList->SetSmallImages(EditIconList);
     f.PicViewList->Columns().Add()->SetWidth(static_cast<int>(w * 1.1));
@@ -551,8 +548,7 @@ void PrepareDescriptionGroup(TzLParamsForm& f, const TavChannel& channel, float 
 
     // A special-object channel takes FRAMES_IN for the D-input type; for
     // the others the list was chosen when the object box was filled.
-    if (channel.EqvIndex == kSpecialObjectEqv)
-        EditUsesFramesIn = channel.c_type == kTypeDInp ? 1 : 0;
+    if (channel.EqvIndex == kSpecialObjectEqv) EditUsesFramesIn = channel.c_type == kTypeDInp ? 1 : 0;
     int found = -1;
     if (const rtl::StringList* refs = IconReferenceList(f))
         found = rtl::IndexOf(*refs, GetFixedText(channel.IconRef));
@@ -570,8 +566,7 @@ void PrepareDescriptionGroup(TzLParamsForm& f, const TavChannel& channel, float 
 
 // The edited record from the closed dialog; a number that does not read
 // raises before anything of the record is written.
-TavChannel StoreDialog(const TzLParamsForm& f, TavChannel channel)
-{
+TavChannel StoreDialog(const TzLParamsForm& f, TavChannel channel) {
     if (channel.EqvIndex >= 0) {
         const double lmin = ReadNumber(f.ParamGrid->Cells(3, 2)), lmax = ReadNumber(f.ParamGrid->Cells(4, 2));
         const double fmin = ReadNumber(f.ParamGrid->Cells(3, 1)), fmax = ReadNumber(f.ParamGrid->Cells(4, 1));
@@ -603,9 +598,8 @@ TavChannel StoreDialog(const TzLParamsForm& f, TavChannel channel)
 
 } // namespace
 
-TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t index, ui::ImageList* iconList,
-                              uint8_t* changed)
-{
+TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t index,
+                              ui::ImageList* iconList, uint8_t* changed) {
     ui::Ptr<TzLParamsForm> form(new TzLParamsForm(owner));
     TzLParamsForm& f = *form;
     ui::StringGrid& grid = *f.ParamGrid;
@@ -678,8 +672,7 @@ TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t 
         f.DatchikBtn->SetEnabled(false);
     }
 
-    if (channel.ProcessingType > 1)
-        return channel;
+    if (channel.ProcessingType > 1) return channel;
 
     EditEqvIndex = channel.EqvIndex;
     EditEqvUnitsIndex = channel.EqvUnitsIndex;
@@ -704,8 +697,7 @@ TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t 
     PrepareDescriptionGroup(f, channel, scale);
 
     if (changed) *changed = 0;
-    if (f.ShowModal() != ui::mrOk)
-        return channel;
+    if (f.ShowModal() != ui::mrOk) return channel;
     const TavChannel edited = StoreDialog(f, channel);
     if (changed) *changed = 1;
     return edited;

@@ -14,38 +14,38 @@
 #include "tavconf.h"
 
 class TzLParamsForm : public ui::TForm {
-public:
+  public:
     // Builds the designed form (120 pixels per inch) and wires its handlers.
     explicit TzLParamsForm(ui::Component* owner);
 
     // Parameters group.
     ui::GroupBox* GroupBox1;
-    ui::StringGrid* ParamGrid;   // rows: equivalent, measured object; columns: name, units, min, max
-    ui::Button* ExtEqvEdBtn;     // signal range in other units
-    ui::Button* ExtIzmEdBtn;     // measured range in other units
-    ui::ComboBox* DIzmObjCBox;   // over cell (1, 2)
+    ui::StringGrid* ParamGrid; // rows: equivalent, measured object; columns: name, units, min, max
+    ui::Button* ExtEqvEdBtn;   // signal range in other units
+    ui::Button* ExtIzmEdBtn;   // measured range in other units
+    ui::ComboBox* DIzmObjCBox; // over cell (1, 2)
     ui::Button* DatchikBtn;
     ui::Edit* DNameEdit;
     ui::Label* Label9;
     ui::Edit* KoeffEdit;
     ui::Button* OkBtn;
-    ui::Button* BitBtn1;         // "Отмена"
+    ui::Button* BitBtn1; // "Отмена"
 
     // Description group.
     ui::GroupBox* GroupBox5;
     ui::Label* Label15;
     ui::Label* Label1;
     ui::Panel* PicPanel;
-    ui::PaintBox* PicBox;        // the preview
+    ui::PaintBox* PicBox; // the preview
     ui::GroupBox* GroupBox3;
     ui::Label* Label12;
     ui::Label* Label13;
     ui::Label* Label14;
-    ui::Edit* Line1Edit;         // cov_nm, 9 visible characters
-    ui::Edit* Line2Edit;         // cov_ed, 5
-    ui::Edit* Line3Edit;         // cov_rem, 20
+    ui::Edit* Line1Edit; // cov_nm, 9 visible characters
+    ui::Edit* Line2Edit; // cov_ed, 5
+    ui::Edit* Line3Edit; // cov_rem, 20
     ui::GroupBox* GroupBox4;
-    ui::ListView* PicViewList;   // the icons allowed for the channel
+    ui::ListView* PicViewList; // the icons allowed for the channel
 
     // Enables OkBtn when the parameters group is disabled or its five
     // numbers all read.
@@ -77,7 +77,7 @@ public:
     void Line2EditKeyPress(ui::Component* Sender, char& Key);
     void Line3EditKeyPress(ui::Component* Sender, char& Key);
 
-private:
+  private:
     void OkBtnClick(ui::Component* Sender);
 };
 
@@ -91,15 +91,15 @@ private:
 // with the icons of the object chosen. *changed is set to 0 before the
 // dialog shows and to 1 on OK; it is not written when the dialog does not
 // show (ProcessingType above 1, or no icon: "Список иконок пуст!").
-TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t index, ui::ImageList* iconList,
-                              uint8_t* changed);
+TavChannel EditLogicalChannel(ui::Component* owner, TavChannel channel, int32_t index,
+                              ui::ImageList* iconList, uint8_t* changed);
 
 // The dialog's working values, set by each call and kept afterwards.
-extern int32_t EditEqvIndex;       // -1 before the first call
-extern int32_t EditEqvUnitsIndex;  // -1 before the first call
+extern int32_t EditEqvIndex;      // -1 before the first call
+extern int32_t EditEqvUnitsIndex; // -1 before the first call
 extern double EditPhysMin, EditPhysMax;
 extern uint8_t EditFromSensorDB;
-extern int32_t EditIconIndex;      // -1 while no icon is selected
+extern int32_t EditIconIndex; // -1 while no icon is selected
 extern uint8_t EditUsesFramesIn;
 extern ui::ImageList* EditIconList;
 extern int32_t PicViewListHeight;

@@ -6,8 +6,7 @@
 
 using rtl::cp1251;
 
-TzSpecSymbForm::TzSpecSymbForm(ui::Component* owner) : ui::TForm(owner)
-{
+TzSpecSymbForm::TzSpecSymbForm(ui::Component* owner) : ui::TForm(owner) {
     SetName("zSpecSymbForm");
     SetDesignPpi(96);
     SetBorderStyle(ui::bsDialog);
@@ -50,21 +49,17 @@ TzSpecSymbForm::TzSpecSymbForm(ui::Component* owner) : ui::TForm(owner)
         StringGrid1->SetCells(1, row, rtl::IntToStr(SpecSymbolTable[i].Code));
         StringGrid1->SetCells(2, row, SpecSymbolTable[i].Comment);
     }
-    if (!SpecSymbolTable.empty())
-        StringGrid1->SetRow(1);
+    if (!SpecSymbolTable.empty()) StringGrid1->SetRow(1);
     Loaded();
 }
 
-rtl::AnsiString PickSpecialSymbol(ui::Component* owner)
-{
+rtl::AnsiString PickSpecialSymbol(ui::Component* owner) {
     // The form belongs to the caller's dialog and is freed with it.
     auto* form = new TzSpecSymbForm(owner);
     ui::Ptr<TzSpecSymbForm> orphan(owner ? nullptr : form);
-    if (form->ShowModal() != ui::mrOk)
-        return {};
+    if (form->ShowModal() != ui::mrOk) return {};
     const ui::StringGrid& grid = *form->StringGrid1;
     // With an empty table only the caption row is there: nothing to insert.
-    if (grid.RowCount() <= grid.FixedRows() || grid.Row() < grid.FixedRows())
-        return {};
+    if (grid.RowCount() <= grid.FixedRows() || grid.Row() < grid.FixedRows()) return {};
     return SpecSymbolPrefix + grid.Cells(0, grid.Row());
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/StringGrid.h"
 
 class TzSpecSymbForm : public ui::TForm {
-public:
+  public:
     // Builds the designed form (96 pixels per inch) and fills the grid from
     // SpecSymbolTable: captions in row 0, one row per symbol below.
     explicit TzSpecSymbForm(ui::Component* owner);

@@ -28,8 +28,12 @@ using rtl::cp1251;
 
 std::unique_ptr<ui::Bitmap> ScratchBitmap;
 
-void CreateScratchBitmap() { ScratchBitmap = std::make_unique<ui::Bitmap>(); }
-void FreeScratchBitmap() { ScratchBitmap.reset(); }
+void CreateScratchBitmap() {
+    ScratchBitmap = std::make_unique<ui::Bitmap>();
+}
+void FreeScratchBitmap() {
+    ScratchBitmap.reset();
+}
 
 namespace {
 
@@ -108,7 +112,8 @@ int TextHeightIn(const ui::Font& font, const AnsiString& text) {
 // False, and ScratchBitmap untouched, when the window has no such icon.
 bool TakeIcon(const ui::TForm& window, int listNumber, int index) {
     if (!ScratchBitmap) return false;
-    auto* list = dynamic_cast<ui::ImageList*>(window.FindComponent("CollImageList" + rtl::IntToStr(listNumber)));
+    auto* list =
+        dynamic_cast<ui::ImageList*>(window.FindComponent("CollImageList" + rtl::IntToStr(listNumber)));
     if (!list || index < 0 || index >= list->Count()) return false;
     list->GetBitmap(index, *ScratchBitmap);
     return true;
@@ -131,9 +136,13 @@ bool IsDirChannel(const TavChannel& c) {
 
 } // namespace
 
-int RememberedMainFormWidth() { return rememberedWidth; }
+int RememberedMainFormWidth() {
+    return rememberedWidth;
+}
 
-AnsiString RowNumberText(double v) { return DecSepToPoint(rtl::FloatToStrG(v, 8)); }
+AnsiString RowNumberText(double v) {
+    return DecSepToPoint(rtl::FloatToStrG(v, 8));
+}
 
 AnsiString CoefficientText(double v) {
     AnsiString text = RowNumberText(v);
@@ -142,7 +151,8 @@ AnsiString CoefficientText(double v) {
     // Fixed notation falls back to the general one for large values; its
     // exponent digits are no trailing zeros.
     if (text.find('E') != AnsiString::npos || text.find('.') == AnsiString::npos) return text;
-    while (!text.empty() && text.back() == '0') text.pop_back();
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
     return text;
 }
 
@@ -152,7 +162,8 @@ void DrawCellText2Lines(int x, int y, int width, const AnsiString& text, ui::Can
         return;
     }
     std::size_t first = text.empty() ? 0 : text.size() - 1;
-    while (first > 0 && canvas.TextWidth(text.substr(0, first)) > width) --first;
+    while (first > 0 && canvas.TextWidth(text.substr(0, first)) > width)
+        --first;
     canvas.TextOut(x, y, text.substr(0, first));
     canvas.TextOut(x, y + canvas.TextHeight("W"), text.substr(first));
 }
@@ -212,8 +223,7 @@ void BuildIconLists(ui::TForm* window, const rtl::StringList& paths, const AnsiS
     }
 }
 
-TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
-{
+TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner) {
     SetName("zMainForm");
     SetCaption(cp1251("Связь \"Канал-датчик\""));
     SetClientWidth(975);
@@ -232,7 +242,8 @@ TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
     ADCPanel->SetAlign(ui::alTop);
     ADCPanel->SetAlignment(ui::taLeftJustify);
     ADCPanel->SetFont(DesignFont(-18, ui::fsBold));
-    CorrNilCBox = ui::Make<ui::CheckBox>(ADCPanel, "CorrNilCBox", {104, 5, 190, 20}, cp1251("Корректировка нуля"));
+    CorrNilCBox =
+        ui::Make<ui::CheckBox>(ADCPanel, "CorrNilCBox", {104, 5, 190, 20}, cp1251("Корректировка нуля"));
     CorrNilCBox->SetFont(DesignFont(-15));
     UsedReqOrdCBox = ui::Make<ui::CheckBox>(ADCPanel, "UsedReqOrdCBox", {312, 5, 300, 20},
                                             cp1251("Использовать таблицу приоритетов "));
@@ -267,9 +278,12 @@ TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
     ImageList3->SetHeight(110);
 
     CopyPopupMenu = ui::Make<ui::PopupMenu>(this, "CopyPopupMenu");
-    pmCopyCh = CopyPopupMenu->Add("pmCopyCh", cp1251("Копировать"), [this](ui::Component* s) { pmCopyChClick(s); });
-    pmInsertCh = CopyPopupMenu->Add("pmInsertCh", cp1251("Вставить"), [this](ui::Component* s) { pmInsertChClick(s); });
-    pmClearCh = CopyPopupMenu->Add("pmClearCh", cp1251("Очистить"), [this](ui::Component* s) { pmClearChClick(s); });
+    pmCopyCh =
+        CopyPopupMenu->Add("pmCopyCh", cp1251("Копировать"), [this](ui::Component* s) { pmCopyChClick(s); });
+    pmInsertCh = CopyPopupMenu->Add("pmInsertCh", cp1251("Вставить"),
+                                    [this](ui::Component* s) { pmInsertChClick(s); });
+    pmClearCh =
+        CopyPopupMenu->Add("pmClearCh", cp1251("Очистить"), [this](ui::Component* s) { pmClearChClick(s); });
     CopyPopupMenu->OnPopup = [this](ui::Component* s) { CopyPopupMenuPopup(s); };
 
     ListView1 = ui::Make<ui::ListView>(MainPanel, "ListView1", {2, 106, 969, 430});
@@ -314,7 +328,8 @@ TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
     NewMBtn = N1->Add("NewMBtn", cp1251("Новый"), [this](ui::Component* s) { NewMBtnClick(s); });
     OpenBtn = N1->Add("OpenBtn", cp1251("Открыть"), [this](ui::Component* s) { OpenBtnClick(s); });
     SaveBtn = N1->Add("SaveBtn", cp1251("Сохранить"), [this](ui::Component* s) { SaveBtnClick(s); });
-    SaveAsBtn = N1->Add("SaveAsBtn", cp1251("Сохранить как..."), [this](ui::Component* s) { SaveAsBtnClick(s); });
+    SaveAsBtn =
+        N1->Add("SaveAsBtn", cp1251("Сохранить как..."), [this](ui::Component* s) { SaveAsBtnClick(s); });
     N6 = N1->Add("N6", "-");
     ExitBtn = N1->Add("ExitBtn", cp1251("Выход"), [this](ui::Component* s) { ExitBtnClick(s); });
     DatchikDBMBtn = MainMenu1->Add("DatchikDBMBtn", cp1251("БД \"Датчики\""),
@@ -341,8 +356,8 @@ TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
     ListView1->OnChanging = [this](ui::Component* s, ui::ListItem* item, bool& allow) {
         ListView1Changing(s, item, allow);
     };
-    ListView1->OnCustomDrawSubItem = [this](ui::Component* s, ui::ListItem* item, int sub, ui::CustomDrawState st,
-                                            bool& defaultDraw) {
+    ListView1->OnCustomDrawSubItem = [this](ui::Component* s, ui::ListItem* item, int sub,
+                                            ui::CustomDrawState st, bool& defaultDraw) {
         ListView1CustomDrawSubItem(s, item, sub, st, defaultDraw);
     };
     ListView1->OnKeyDown = [this](ui::Component* s, ui::Word& key, ui::ShiftState shift) {
@@ -361,8 +376,7 @@ TzMainForm::TzMainForm(ui::Component* owner) : ui::TForm(owner)
     Loaded();
 }
 
-void TzMainForm::FormCreate(ui::Component*)
-{
+void TzMainForm::FormCreate(ui::Component*) {
     // A developer's stand-alone run of the window on a fixed test project.
     if (ui::app().Title() == "Channel") {
         ProjectPath = "channel-test/test._cl";
@@ -390,7 +404,8 @@ void TzMainForm::FormCreate(ui::Component*)
     const int subItems = ListView1->Columns().Count() - 2;
     for (std::size_t i = 0; i < ChannelTable.size(); ++i) {
         ui::ListItem* item = ListView1->Items().Add();
-        for (int k = 0; k < subItems; ++k) item->AddSubItem("");
+        for (int k = 0; k < subItems; ++k)
+            item->AddSubItem("");
     }
     if (ListView1->Items().Count() > 0) ListView1->SetItemIndex(0);
 
@@ -398,14 +413,16 @@ void TzMainForm::FormCreate(ui::Component*)
     const int imageHeight = ImageList3->Height();
     TypeObrComboBox->SetBounds(ListView1->Left() + columns.LeftOf(6) + 4, TypeObrComboBox->Top(),
                                columns[6]->Width() - 1, TypeObrComboBox->Height());
-    DatchikBtn->SetBounds(TypeObrComboBox->Left(), DatchikBtn->Top(), TypeObrComboBox->Width(), imageHeight / 5);
+    DatchikBtn->SetBounds(TypeObrComboBox->Left(), DatchikBtn->Top(), TypeObrComboBox->Width(),
+                          imageHeight / 5);
     FCDivPanel->SetLeft(TypeObrComboBox->Left() - FCDivPanel->Width());
-    FCPanel->SetBounds(ListView1->Left(), FCPanel->Top(), FCDivPanel->Left() - ListView1->Left(), FCPanel->Height());
+    FCPanel->SetBounds(ListView1->Left(), FCPanel->Top(), FCDivPanel->Left() - ListView1->Left(),
+                       FCPanel->Height());
     const int logicalLeft = FCDivPanel->Left() + FCDivPanel->Width();
     LCPanel->SetBounds(logicalLeft, LCPanel->Top(), ColPanel11->Left() + ColPanel11->Width() - logicalLeft,
                        LCPanel->Height());
-    CustomBtn->SetBounds(TypeObrComboBox->Left() + TypeObrComboBox->Width(), CustomBtn->Top(), columns[7]->Width(),
-                         imageHeight / 5);
+    CustomBtn->SetBounds(TypeObrComboBox->Left() + TypeObrComboBox->Width(), CustomBtn->Top(),
+                         columns[7]->Width(), imageHeight / 5);
     for (ui::ComboBox* box : {IOSelCBox, FDSelCBox})
         box->SetBounds(ListView1->Left() + columns[1]->Width() + 2, box->Top(), columns[2]->Width() + 2,
                        box->Height());
@@ -419,16 +436,15 @@ void TzMainForm::FormCreate(ui::Component*)
     ProjectModified = 0;
 }
 
-void TzMainForm::FormResize(ui::Component*)
-{
-    ListView1->SetHeight(MainPanel->Height() - LCPanel->Height() - ColPanel1->Height() - ADCPanel->Height() - 2);
+void TzMainForm::FormResize(ui::Component*) {
+    ListView1->SetHeight(MainPanel->Height() - LCPanel->Height() - ColPanel1->Height() - ADCPanel->Height() -
+                         2);
     FCDivPanel->SetHeight(MainPanel->Height());
     SetWidth(rememberedWidth);
 }
 
-void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, int SubItem, ui::CustomDrawState,
-                                            bool&)
-{
+void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, int SubItem,
+                                            ui::CustomDrawState, bool&) {
     // The whole row is drawn when the platform asks for the last column.
     ui::ListColumns& columns = ListView1->Columns();
     if (SubItem != columns.Count() - 1 || !ListView1->Visible()) return;
@@ -522,7 +538,9 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
     }
 
     if (!dir) {
-        const char* processing = ch.ProcessingType == 0 ? "Не определен" : eqv < 0 ? "Определен" : "Измерение";
+        const char* processing = ch.ProcessingType == 0 ? "Не определен"
+                                 : eqv < 0              ? "Определен"
+                                                        : "Измерение";
         text(x + processingLeft, middle, cp1251(processing));
     }
 
@@ -535,9 +553,12 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
         const bool readable = ParseIconRef(GetFixedText(ch.IconRef), listNumber, iconIndex);
         // An unreadable icon reference gives the description without its icon.
         if (!readable || (iconIndex >= 0 && listNumber > 0)) {
-            if (readable) description(listNumber, iconIndex);
-            else description(0, -1);
-            frame({x + descLeft - 3, y + 3, x + descLeft + W(7) - 7, y + rh - CustomBtn->Height() - 1}, ui::clBlack);
+            if (readable)
+                description(listNumber, iconIndex);
+            else
+                description(0, -1);
+            frame({x + descLeft - 3, y + 3, x + descLeft + W(7) - 7, y + rh - CustomBtn->Height() - 1},
+                  ui::clBlack);
         }
         if (eqv != -777) {
             for (int k : {8, 9}) {
@@ -553,7 +574,8 @@ void TzMainForm::ListView1CustomDrawSubItem(ui::Component*, ui::ListItem* Item, 
             if (object >= 0) centred(p, firstThird, MeasObjectTable[std::size_t(object)].NAME);
             centred(p, secondThird, GetFixedText(ch.MeasUnitText));
             if (ch.FromSensorDB == 0)
-                frame({x + L(8) + 3, y + 3, x + L(8) + 3 + W(8) + W(9) + W(10) + W(11) - 5, y + rh - 3}, ui::clRed);
+                frame({x + L(8) + 3, y + 3, x + L(8) + 3 + W(8) + W(9) + W(10) + W(11) - 5, y + rh - 3},
+                      ui::clRed);
         }
     }
 
@@ -603,7 +625,9 @@ TavChannel* SelectedChannel(const TzMainForm& f) {
     return &ChannelTable[std::size_t(i)];
 }
 
-bool HasNoIcon(const TavChannel& c) { return GetFixedText(c.IconRef) == "0-0"; }
+bool HasNoIcon(const TavChannel& c) {
+    return GetFixedText(c.IconRef) == "0-0";
+}
 
 // What both Clear and New empty: the description, its icon and the
 // processing type.
@@ -634,7 +658,9 @@ void RedrawAndFocusList(TzMainForm& f) {
     f.ListView1->SetFocus();
 }
 
-AnsiString ProjectCaption() { return cp1251("Связь \"Канал-Датчик\" (") + ProjectPath + ")"; }
+AnsiString ProjectCaption() {
+    return cp1251("Связь \"Канал-Датчик\" (") + ProjectPath + ")";
+}
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -647,7 +673,8 @@ SaveOutcome SaveToPath(TzMainForm& f, const AnsiString& path) {
 }
 
 SaveOutcome SaveAsCommand(TzMainForm& f) {
-    f.SaveDialog->SetInitialDir(rtl::ExtractFilePath(ProjectPath.empty() ? ui::app().ExeName() : ProjectPath));
+    f.SaveDialog->SetInitialDir(
+        rtl::ExtractFilePath(ProjectPath.empty() ? ui::app().ExeName() : ProjectPath));
     if (!f.SaveDialog->Execute()) return SaveOutcome::Cancelled;
     ProjectPath = f.SaveDialog->FileName();
     return SaveToPath(f, ProjectPath);
@@ -676,7 +703,9 @@ ui::Bitmap AllowedIcon(const TzMainForm& f, const AnsiString& ref) {
 
 } // namespace
 
-void TzMainForm::FormClose(ui::Component*, ui::CloseAction& Action) { Action = ui::caFree; }
+void TzMainForm::FormClose(ui::Component*, ui::CloseAction& Action) {
+    Action = ui::caFree;
+}
 
 void TzMainForm::FormDestroy(ui::Component*) {}
 
@@ -684,10 +713,11 @@ void TzMainForm::CustomBtnClick(ui::Component*) {}
 
 // Row 0 loads its own processing type like every other row, so leaving it
 // never stores the previous row's type into it.
-void TzMainForm::ListView1Change(ui::Component*, ui::ListItem*) { LoadTypeObrBox(*this); }
+void TzMainForm::ListView1Change(ui::Component*, ui::ListItem*) {
+    LoadTypeObrBox(*this);
+}
 
-void TzMainForm::ListView1Changing(ui::Component*, ui::ListItem*, bool& AllowChange)
-{
+void TzMainForm::ListView1Changing(ui::Component*, ui::ListItem*, bool& AllowChange) {
     AllowChange = true;
     TavChannel* c = SelectedChannel(*this);
     if (!c) return;
@@ -696,8 +726,7 @@ void TzMainForm::ListView1Changing(ui::Component*, ui::ListItem*, bool& AllowCha
     c->ProcessingType = HasNoIcon(*c) ? 0 : uint8_t(k);
 }
 
-void TzMainForm::TypeObrComboBoxChange(ui::Component*)
-{
+void TzMainForm::TypeObrComboBoxChange(ui::Component*) {
     TavChannel* c = SelectedChannel(*this);
     const int k = TypeObrComboBox->ItemIndex();
     if (DatchikBtn->Visible())
@@ -714,8 +743,7 @@ void TzMainForm::TypeObrComboBoxChange(ui::Component*)
     RedrawAndFocusList(*this);
 }
 
-void TzMainForm::IOSelCBoxChange(ui::Component*)
-{
+void TzMainForm::IOSelCBoxChange(ui::Component*) {
     if (TavChannel* c = SelectedChannel(*this)) {
         c->InOutChoice = uint8_t(IOSelCBox->ItemIndex() + 1);
         ApplyInOutChoice(ListView1->ItemIndex());
@@ -723,8 +751,7 @@ void TzMainForm::IOSelCBoxChange(ui::Component*)
     RedrawAndFocusList(*this);
 }
 
-void TzMainForm::FDSelCBoxChange(ui::Component*)
-{
+void TzMainForm::FDSelCBoxChange(ui::Component*) {
     if (TavChannel* c = SelectedChannel(*this)) {
         c->FDChoice = uint8_t(FDSelCBox->ItemIndex() + 1);
         ApplyFDChoice(ListView1->ItemIndex());
@@ -735,11 +762,11 @@ void TzMainForm::FDSelCBoxChange(ui::Component*)
     RedrawAndFocusList(*this);
 }
 
-void TzMainForm::CopyPopupMenuPopup(ui::Component*)
-{
+void TzMainForm::CopyPopupMenuPopup(ui::Component*) {
     const TavChannel* c = SelectedChannel(*this);
     if (!c || IsDirChannel(*c)) {
-        for (ui::MenuItem* item : {pmCopyCh, pmInsertCh, pmClearCh}) item->SetEnabled(false);
+        for (ui::MenuItem* item : {pmCopyCh, pmInsertCh, pmClearCh})
+            item->SetEnabled(false);
         return;
     }
     pmCopyCh->SetEnabled(c->Defined != 0);
@@ -747,16 +774,14 @@ void TzMainForm::CopyPopupMenuPopup(ui::Component*)
     pmInsertCh->SetEnabled(ChannelClipboardFilled == 1 && SameGroupName(ChannelClipboard, *c));
 }
 
-void TzMainForm::pmCopyChClick(ui::Component*)
-{
+void TzMainForm::pmCopyChClick(ui::Component*) {
     const TavChannel* c = SelectedChannel(*this);
     if (!c || c->Defined == 0 || IsDirChannel(*c)) return;
     ChannelClipboard = *c;
     ChannelClipboardFilled = 1;
 }
 
-void TzMainForm::pmInsertChClick(ui::Component*)
-{
+void TzMainForm::pmInsertChClick(ui::Component*) {
     TavChannel* c = SelectedChannel(*this);
     if (!c || ChannelClipboardFilled != 1 || IsDirChannel(*c) || !SameGroupName(ChannelClipboard, *c)) return;
     ProjectModified = 1;
@@ -783,8 +808,7 @@ void TzMainForm::pmInsertChClick(ui::Component*)
     ListView1->Repaint();
 }
 
-void TzMainForm::pmClearChClick(ui::Component*)
-{
+void TzMainForm::pmClearChClick(ui::Component*) {
     TavChannel* c = SelectedChannel(*this);
     if (!c || !ListView1->Focused() || IsDirChannel(*c) || c->Defined == 0) return;
     ProjectModified = 1;
@@ -801,8 +825,7 @@ void TzMainForm::pmClearChClick(ui::Component*)
     ListView1->Repaint();
 }
 
-void TzMainForm::ListView1KeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift)
-{
+void TzMainForm::ListView1KeyDown(ui::Component*, ui::Word& Key, ui::ShiftState Shift) {
     const TavChannel* c = SelectedChannel(*this);
     if (!c) return;
     const bool ctrl = (Shift & ui::ssCtrl) != 0, shift = (Shift & ui::ssShift) != 0;
@@ -815,28 +838,27 @@ void TzMainForm::ListView1KeyDown(ui::Component*, ui::Word& Key, ui::ShiftState 
         pmClearChClick(pmClearCh);
 }
 
-void TzMainForm::CorrNilCBoxClick(ui::Component*)
-{
+void TzMainForm::CorrNilCBoxClick(ui::Component*) {
     AdcZeroCorrection = CorrNilCBox->Checked() ? 1 : 0;
     ProjectModified = 1;
 }
 
-void TzMainForm::UsedReqOrdCBoxClick(ui::Component*)
-{
+void TzMainForm::UsedReqOrdCBoxClick(ui::Component*) {
     UsePriorityTable = UsedReqOrdCBox->Checked() ? 1 : 0;
     ProjectModified = 1;
 }
 
-void TzMainForm::ReqOrdBtnClick(ui::Component*)
-{
+void TzMainForm::ReqOrdBtnClick(ui::Component*) {
     if (!PollOrderList) return;
-    if (ShowReqOrderDialog(this, ReqListLength, CurrentChannelCount, *PollOrderList) == 1) ProjectModified = 1;
+    if (ShowReqOrderDialog(this, ReqListLength, CurrentChannelCount, *PollOrderList) == 1)
+        ProjectModified = 1;
 }
 
-void TzMainForm::AboutMBtnClick(ui::Component*) { ShowAboutBox(); }
+void TzMainForm::AboutMBtnClick(ui::Component*) {
+    ShowAboutBox();
+}
 
-void TzMainForm::DatchikBtnClick(ui::Component*)
-{
+void TzMainForm::DatchikBtnClick(ui::Component*) {
     const bool direct = !ExportPath.empty() && ExportPath[0] == '>';
     long long p = ListView1->ItemIndex();
     if (direct) {
@@ -851,13 +873,16 @@ void TzMainForm::DatchikBtnClick(ui::Component*)
     ComboImageList->Clear();
     const rtl::StringList* allowed = nullptr;
     if (channel.EqvIndex == kSpecialEqv) {
-        allowed = channel.c_type == CL_TYPE_D_INP ? &SpecialMeasObject.FRAMES_IN : &SpecialMeasObject.FRAMES_OUT;
+        allowed =
+            channel.c_type == CL_TYPE_D_INP ? &SpecialMeasObject.FRAMES_IN : &SpecialMeasObject.FRAMES_OUT;
     } else if (const int object = FindMeasObjectIndex(channel.MeasObjectId); object >= 0) {
         const IzmObjInfo& o = MeasObjectTable[std::size_t(object)];
-        allowed = channel.c_type == CL_TYPE_L || channel.c_type == CL_TYPE_RTD_TC ? &o.FRAMES_IN : &o.FRAMES_OUT;
+        allowed =
+            channel.c_type == CL_TYPE_L || channel.c_type == CL_TYPE_RTD_TC ? &o.FRAMES_IN : &o.FRAMES_OUT;
     }
     if (allowed)
-        for (const AnsiString& ref : *allowed) ComboImageList->Add(AllowedIcon(*this, ref));
+        for (const AnsiString& ref : *allowed)
+            ComboImageList->Add(AllowedIcon(*this, ref));
 
     uint8_t changed = 0;
     const TavChannel edited = EditLogicalChannel(this, channel, int32_t(p), ComboImageList, &changed);
@@ -873,10 +898,9 @@ void TzMainForm::DatchikBtnClick(ui::Component*)
     ListView1->Repaint();
 }
 
-void TzMainForm::NewMBtnClick(ui::Component*)
-{
-    const int answer = ui::app().MessageBox(cp1251("Текущий проект будет закрыт. Хотите его сохранить?"), Caption(),
-                                            rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
+void TzMainForm::NewMBtnClick(ui::Component*) {
+    const int answer = ui::app().MessageBox(cp1251("Текущий проект будет закрыт. Хотите его сохранить?"),
+                                            Caption(), rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
     if (answer == rtl::IdCancel) return;
     // A project that could not be written is kept open rather than lost; a
     // cancelled Save As dialog goes on, as the user chose not to save.
@@ -893,8 +917,7 @@ void TzMainForm::NewMBtnClick(ui::Component*)
     ListView1->Repaint();
 }
 
-void TzMainForm::OpenBtnClick(ui::Component*)
-{
+void TzMainForm::OpenBtnClick(ui::Component*) {
     OpenDialog->SetInitialDir(rtl::ExtractFilePath(ui::app().ExeName()));
     if (!OpenDialog->Execute()) return;
     ProjectPath = OpenDialog->FileName();
@@ -910,15 +933,19 @@ void TzMainForm::OpenBtnClick(ui::Component*)
     ListView1->Repaint();
 }
 
-void TzMainForm::SaveBtnClick(ui::Component*) { (void)SaveCommand(*this); }
+void TzMainForm::SaveBtnClick(ui::Component*) {
+    (void)SaveCommand(*this);
+}
 
-void TzMainForm::SaveAsBtnClick(ui::Component*) { (void)SaveAsCommand(*this); }
+void TzMainForm::SaveAsBtnClick(ui::Component*) {
+    (void)SaveAsCommand(*this);
+}
 
-void TzMainForm::ExitBtnClick(ui::Component*)
-{
+void TzMainForm::ExitBtnClick(ui::Component*) {
     if (ProjectModified != 0) {
-        const int answer = ui::app().MessageBox(cp1251("Хотите ли вы сохранить проект перед закрытием?"), Caption(),
-                                                rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
+        const int answer =
+            ui::app().MessageBox(cp1251("Хотите ли вы сохранить проект перед закрытием?"), Caption(),
+                                 rtl::MsgButtons::YesNoCancel, rtl::MsgIcon::Question);
         if (answer == rtl::IdCancel) return;
         // A failed write keeps the window open, so the changes are not lost.
         if (answer == rtl::IdYes && SaveCommand(*this) == SaveOutcome::Failed) return;
@@ -926,15 +953,13 @@ void TzMainForm::ExitBtnClick(ui::Component*)
     Close();
 }
 
-void TzMainForm::DatchikDBMBtnClick(ui::Component*)
-{
+void TzMainForm::DatchikDBMBtnClick(ui::Component*) {
     int32_t objectId = MeasObjectIdAt(0);
     (void)ShowSensorDB(objectId, this, -1, 0, 0.0, 0.0);
 }
 
-void TzMainForm::ExpMBtnClick(ui::Component*)
-{
+void TzMainForm::ExpMBtnClick(ui::Component*) {
     if (ExportChannels() > 0)
-        ui::app().MessageBox(cp1251("Данные успешно экспортированы!"), cp1251("Подтверждение"), rtl::MsgButtons::Ok,
-                             rtl::MsgIcon::Information);
+        ui::app().MessageBox(cp1251("Данные успешно экспортированы!"), cp1251("Подтверждение"),
+                             rtl::MsgButtons::Ok, rtl::MsgIcon::Information);
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/StdCtrls.h"
 
 class TzMainForm : public ui::TForm {
-public:
+  public:
     // Builds the designed window (120 pixels per inch) and runs FormCreate.
     explicit TzMainForm(ui::Component* owner);
 
@@ -64,8 +64,8 @@ public:
 
     ui::OpenDialog* OpenDialog;
     ui::SaveDialog* SaveDialog;
-    ui::ImageList* ComboImageList;  // icons allowed for the selected channel, 46 x 46
-    ui::ImageList* ImageList3;      // small images of ListView1: their height is the row height
+    ui::ImageList* ComboImageList; // icons allowed for the selected channel, 46 x 46
+    ui::ImageList* ImageList3;     // small images of ListView1: their height is the row height
 
     // Window events.
     void FormCreate(ui::Component* Sender);

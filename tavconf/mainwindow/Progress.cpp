@@ -1,10 +1,10 @@
 // The progress window and its procedures.
 #include "tavconf/mainwindow/Progress.h"
 
-#include <algorithm>
-#include <chrono>
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/App.h"
+#include <algorithm>
+#include <chrono>
 
 namespace Progress {
 
@@ -15,35 +15,30 @@ std::vector<TfProgress*> ProgressWindowList;
 namespace {
 
 // The counters and positions are 32-bit and wrap rather than overflow.
-int32_t WrapAdd(int32_t a, int32_t b)
-{
+int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-void ProcessPendingMessages()
-{
+void ProcessPendingMessages() {
     ui::app().ProcessMessages();
 }
 
 // The elapsed time since the window started, as a time of day in the long
 // time format.
-void ShowElapsedTime(TfProgress& f)
-{
-    f.SetCaption(rtl::ElapsedToStr(std::chrono::duration_cast<std::chrono::seconds>(rtl::Now() - f.StartTime)));
+void ShowElapsedTime(TfProgress& f) {
+    f.SetCaption(
+        rtl::ElapsedToStr(std::chrono::duration_cast<std::chrono::seconds>(rtl::Now() - f.StartTime)));
 }
 
 // Without a display (a batch export) the window keeps its state but is never
 // shown.
-void ShowAndRepaint(TfProgress& f)
-{
-    if (!ui::HasDisplay())
-        return;
+void ShowAndRepaint(TfProgress& f) {
+    if (!ui::HasDisplay()) return;
     f.Show();
     f.Repaint();
 }
 
-TfProgress& OpenWindow(const std::string& caption1, int32_t maximum1)
-{
+TfProgress& OpenWindow(const std::string& caption1, int32_t maximum1) {
     auto* f = new TfProgress(nullptr);
     f->Process->SetCaption(caption1);
     f->Gauge->SetMax(maximum1);
@@ -53,8 +48,7 @@ TfProgress& OpenWindow(const std::string& caption1, int32_t maximum1)
 
 // The Init procedures place the window themselves instead of the form's own
 // screen centring: centred across, a third of the free height above it.
-void PlaceAndShow(TfProgress& f)
-{
+void PlaceAndShow(TfProgress& f) {
     f.SetPosition(ui::poDesigned);
     const int width = f.Width(), height = f.Height();
     f.SetBounds((ui::screen().Width() - width) / 2, (ui::screen().Height() - height) / 3, width, height);
@@ -62,8 +56,7 @@ void PlaceAndShow(TfProgress& f)
 }
 
 void OpenDual(const std::string& caption1, const std::string& caption2, int32_t maximum1, int32_t maximum2,
-              bool stoppable)
-{
+              bool stoppable) {
     StopFlag = 0;
     TfProgress& f = OpenWindow(caption1, maximum1);
     f.Process2->SetCaption(caption2);
@@ -83,11 +76,9 @@ void OpenDual(const std::string& caption1, const std::string& caption2, int32_t 
 }
 
 // Moves a bar when the counter has gone a hundredth of its maximum past it.
-bool Advance(TfProgress& f, ui::ProgressBar& gauge, int32_t& counter, int32_t amount)
-{
+bool Advance(TfProgress& f, ui::ProgressBar& gauge, int32_t& counter, int32_t amount) {
     counter = WrapAdd(counter, amount);
-    if (WrapAdd(counter, -gauge.Position()) < gauge.Max() / 100)
-        return false;
+    if (WrapAdd(counter, -gauge.Position()) < gauge.Max() / 100) return false;
     gauge.SetPosition(counter);
     ShowElapsedTime(f);
     return true;
@@ -95,8 +86,7 @@ bool Advance(TfProgress& f, ui::ProgressBar& gauge, int32_t& counter, int32_t am
 
 } // namespace
 
-TfProgress::TfProgress(ui::Component* owner) : ui::TForm(owner)
-{
+TfProgress::TfProgress(ui::Component* owner) : ui::TForm(owner) {
     SetName("fProgress");
     SetBorderIcons(0);
     SetBorderStyle(ui::bsToolWindow);
@@ -130,36 +120,29 @@ TfProgress::TfProgress(ui::Component* owner) : ui::TForm(owner)
     Loaded();
 }
 
-void TfProgress::FormCreate(ui::Component*)
-{
+void TfProgress::FormCreate(ui::Component*) {
     ProgressWindowList.push_back(this);
     StartTime = rtl::Now();
 }
 
-void TfProgress::FormDestroy(ui::Component*)
-{
+void TfProgress::FormDestroy(ui::Component*) {
     const auto it = std::find(ProgressWindowList.begin(), ProgressWindowList.end(), this);
-    if (it != ProgressWindowList.end())
-        ProgressWindowList.erase(it);
+    if (it != ProgressWindowList.end()) ProgressWindowList.erase(it);
 }
 
-void TfProgress::FormCloseQuery(ui::Component*, bool& CanClose)
-{
+void TfProgress::FormCloseQuery(ui::Component*, bool& CanClose) {
     CanClose = CloseFlag != 0;
 }
 
-void TfProgress::eStopClick(ui::Component*)
-{
+void TfProgress::eStopClick(ui::Component*) {
     StopFlag = 1;
 }
 
-TfProgress* CurrentProgressForm()
-{
+TfProgress* CurrentProgressForm() {
     return ProgressWindowList.empty() ? nullptr : ProgressWindowList.back();
 }
 
-void InitProgress(const std::string& caption, int32_t maximum)
-{
+void InitProgress(const std::string& caption, int32_t maximum) {
     StopFlag = 0;
     TfProgress& f = OpenWindow(caption, maximum);
     f.eStop->Show();
@@ -167,8 +150,7 @@ void InitProgress(const std::string& caption, int32_t maximum)
     PlaceAndShow(f);
 }
 
-void InitNonStopProgress(const std::string& caption, int32_t maximum)
-{
+void InitNonStopProgress(const std::string& caption, int32_t maximum) {
     TfProgress& f = OpenWindow(caption, maximum);
     f.eStop->Hide();
     f.eStop->SetEnabled(false);
@@ -177,38 +159,33 @@ void InitNonStopProgress(const std::string& caption, int32_t maximum)
     PlaceAndShow(f);
 }
 
-void InitDualProgress(const std::string& caption1, const std::string& caption2, int32_t maximum1, int32_t maximum2)
-{
+void InitDualProgress(const std::string& caption1, const std::string& caption2, int32_t maximum1,
+                      int32_t maximum2) {
     OpenDual(caption1, caption2, maximum1, maximum2, true);
 }
 
 void InitNonStopDualProgress(const std::string& caption1, const std::string& caption2, int32_t maximum1,
-                             int32_t maximum2)
-{
+                             int32_t maximum2) {
     OpenDual(caption1, caption2, maximum1, maximum2, false);
 }
 
-void SetProgressCaption(const std::string& text)
-{
+void SetProgressCaption(const std::string& text) {
     if (TfProgress* f = CurrentProgressForm()) {
         f->Process->SetCaption(text);
         ShowAndRepaint(*f);
     }
 }
 
-void SetProgress2Caption(const std::string& text)
-{
+void SetProgress2Caption(const std::string& text) {
     if (TfProgress* f = CurrentProgressForm()) {
         f->Process2->SetCaption(text);
         ShowAndRepaint(*f);
     }
 }
 
-void ResetProgress(const std::string& caption, int32_t maximum)
-{
+void ResetProgress(const std::string& caption, int32_t maximum) {
     TfProgress* f = CurrentProgressForm();
-    if (!f)
-        f = new TfProgress(nullptr); // as designed: one bar, no stop button, centred by the form
+    if (!f) f = new TfProgress(nullptr); // as designed: one bar, no stop button, centred by the form
     f->Process->SetCaption(caption);
     f->Gauge->SetPosition(0);
     f->Gauge->SetMax(maximum);
@@ -217,8 +194,7 @@ void ResetProgress(const std::string& caption, int32_t maximum)
     ShowAndRepaint(*f);
 }
 
-void ResetProgress2(const std::string& caption, int32_t maximum)
-{
+void ResetProgress2(const std::string& caption, int32_t maximum) {
     if (TfProgress* f = CurrentProgressForm()) {
         f->Process2->SetCaption(caption);
         f->Gauge2->SetPosition(0);
@@ -228,12 +204,10 @@ void ResetProgress2(const std::string& caption, int32_t maximum)
     }
 }
 
-bool IncProgress(int32_t amount)
-{
+bool IncProgress(int32_t amount) {
     bool result = false;
     if (TfProgress* f = CurrentProgressForm()) {
-        if (Advance(*f, *f->Gauge, f->Counter, amount) && ui::HasDisplay())
-            rtl::Sleep(100);
+        if (Advance(*f, *f->Gauge, f->Counter, amount) && ui::HasDisplay()) rtl::Sleep(100);
         // Read before the pending messages run: a stop clicked now is
         // reported by the next call.
         result = StopFlag != 0;
@@ -242,8 +216,7 @@ bool IncProgress(int32_t amount)
     return result;
 }
 
-bool IncProgress2(int32_t amount)
-{
+bool IncProgress2(int32_t amount) {
     bool result = false;
     if (TfProgress* f = CurrentProgressForm()) {
         Advance(*f, *f->Gauge2, f->Counter2, amount);
@@ -253,8 +226,7 @@ bool IncProgress2(int32_t amount)
     return result;
 }
 
-void SetProgress(int32_t position)
-{
+void SetProgress(int32_t position) {
     if (TfProgress* f = CurrentProgressForm()) {
         f->Gauge->SetPosition(position);
         ShowElapsedTime(*f);
@@ -262,8 +234,7 @@ void SetProgress(int32_t position)
     ProcessPendingMessages();
 }
 
-void SetProgress2(int32_t position)
-{
+void SetProgress2(int32_t position) {
     if (TfProgress* f = CurrentProgressForm()) {
         f->Gauge2->SetPosition(position);
         ShowElapsedTime(*f);
@@ -271,11 +242,9 @@ void SetProgress2(int32_t position)
     ProcessPendingMessages();
 }
 
-void DoneProgress()
-{
+void DoneProgress() {
     TfProgress* f = CurrentProgressForm();
-    if (!f)
-        return;
+    if (!f) return;
     CloseFlag = 1;
     ProgressWindowList.pop_back();
     try {
@@ -287,8 +256,7 @@ void DoneProgress()
     ProcessPendingMessages();
 }
 
-bool CheckStopFlag()
-{
+bool CheckStopFlag() {
     const bool stopped = StopFlag != 0;
     if (stopped) {
         // The box may change the cursor; the caller's cursor comes back.
@@ -300,8 +268,7 @@ bool CheckStopFlag()
     return stopped;
 }
 
-void FreeInitProgress(ui::ProgressBar* bar, const std::string& caption, int32_t maximum)
-{
+void FreeInitProgress(ui::ProgressBar* bar, const std::string& caption, int32_t maximum) {
     StopFlag = 0;
     if (!bar) {
         InitProgress(caption, maximum);
@@ -311,10 +278,8 @@ void FreeInitProgress(ui::ProgressBar* bar, const std::string& caption, int32_t 
     bar->SetMax(maximum);
 }
 
-bool FreeIncProgress(ui::ProgressBar* bar, int32_t amount)
-{
-    if (!bar)
-        return IncProgress(amount);
+bool FreeIncProgress(ui::ProgressBar* bar, int32_t amount) {
+    if (!bar) return IncProgress(amount);
     bar->SetPosition(WrapAdd(bar->Position(), amount));
     const bool result = StopFlag != 0;
     ProcessPendingMessages();

@@ -2,11 +2,11 @@
 // stack of open windows and CloseFlag. The procedures that drive it are
 // declared for hosts in include/tavconf_progress.h.
 #pragma once
-#include <vector>
 #include "platform/rtl/Seams.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "tavconf_progress.h"
+#include <vector>
 
 namespace Progress {
 
@@ -15,18 +15,18 @@ namespace Progress {
 // the screen when the window is built, and the Init procedures lay out the
 // variants from the scaled positions.
 class TAV_PROGRESS_API TfProgress : public ui::TForm {
-public:
+  public:
     // Builds the form as designed; its OnCreate puts it on the window stack.
     explicit TfProgress(ui::Component* owner);
 
-    ui::Label* Process;    // first caption line
-    ui::Label* Process2;   // second caption line (two-bar windows)
-    ui::Bevel* eBevel;     // box around the stop button
-    ui::Bevel* Bevel1;     // frame around Gauge
-    ui::Bevel* Bevel2;     // frame around Gauge2
+    ui::Label* Process;  // first caption line
+    ui::Label* Process2; // second caption line (two-bar windows)
+    ui::Bevel* eBevel;   // box around the stop button
+    ui::Bevel* Bevel1;   // frame around Gauge
+    ui::Bevel* Bevel2;   // frame around Gauge2
     ui::ProgressBar* Gauge;
     ui::ProgressBar* Gauge2;
-    ui::Button* eStop;     // "Прервать"
+    ui::Button* eStop; // "Прервать"
 
     int32_t Counter = 0;  // amount accumulated by IncProgress
     int32_t Counter2 = 0; // amount accumulated by IncProgress2

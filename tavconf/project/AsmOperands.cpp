@@ -1,8 +1,8 @@
 // Assembler text operands for the channel include file.
 #include "tavconf/project/AsmOperands.h"
 
-#include <vector>
 #include "tavconf/project/Globals.h"
+#include <vector>
 
 namespace {
 
@@ -17,11 +17,9 @@ struct DeviceChar {
 // The code of the first special symbol whose name begins with the letter. A
 // letter that names none is written as its own byte, so the pair still stays
 // one byte on the device.
-int32_t SpecialSymbolCode(char letter)
-{
+int32_t SpecialSymbolCode(char letter) {
     for (const SpecSybol& entry : SpecSymbolTable)
-        if (!entry.Symbol.empty() && entry.Symbol[0] == letter)
-            return entry.Code;
+        if (!entry.Symbol.empty() && entry.Symbol[0] == letter) return entry.Code;
     return static_cast<unsigned char>(letter);
 }
 
@@ -30,8 +28,7 @@ int32_t SpecialSymbolCode(char letter)
 // with nothing after it is a plain character. An apostrophe would end the
 // quoted run and a line break would end the assembler line, so they are
 // written as their codes.
-std::vector<DeviceChar> SplitDeviceChars(std::string_view text)
-{
+std::vector<DeviceChar> SplitDeviceChars(std::string_view text) {
     const bool hasPrefix = !SpecSymbolPrefix.empty();
     const char prefix = hasPrefix ? SpecSymbolPrefix[0] : '\0';
     std::vector<DeviceChar> out;
@@ -52,16 +49,14 @@ std::vector<DeviceChar> SplitDeviceChars(std::string_view text)
 
 // Pieces separated by commas: runs of plain characters quoted, codes in
 // decimal. No empty run is ever written.
-rtl::AnsiString JoinPieces(const std::vector<DeviceChar>& chars)
-{
+rtl::AnsiString JoinPieces(const std::vector<DeviceChar>& chars) {
     rtl::AnsiString out;
     out.reserve(chars.size() + 8);
     bool inRun = false;
     for (const DeviceChar& d : chars) {
         if (!d.numeric) {
             if (!inRun) {
-                if (!out.empty())
-                    out += ',';
+                if (!out.empty()) out += ',';
                 out += '\'';
                 inRun = true;
             }
@@ -71,53 +66,45 @@ rtl::AnsiString JoinPieces(const std::vector<DeviceChar>& chars)
                 out += '\'';
                 inRun = false;
             }
-            if (!out.empty())
-                out += ',';
+            if (!out.empty()) out += ',';
             out += std::to_string(d.code);
         }
     }
-    if (inRun)
-        out += '\'';
+    if (inRun) out += '\'';
     return out;
 }
 
 } // namespace
 
-rtl::AnsiString AnsiToOemText(std::string_view text)
-{
+rtl::AnsiString AnsiToOemText(std::string_view text) {
     return rtl::AnsiToOem(text);
 }
 
-void AppendPadRightSpaces(rtl::AnsiString& out, std::string_view text, int32_t n)
-{
+void AppendPadRightSpaces(rtl::AnsiString& out, std::string_view text, int32_t n) {
     out += text;
     if (n > 0 && text.size() < static_cast<std::size_t>(n))
         out.append(static_cast<std::size_t>(n) - text.size(), ' ');
 }
 
-rtl::AnsiString PadRightSpaces(std::string_view text, int32_t n)
-{
+rtl::AnsiString PadRightSpaces(std::string_view text, int32_t n) {
     rtl::AnsiString s;
     AppendPadRightSpaces(s, text, n);
     return s;
 }
 
-rtl::AnsiString ExpandSpecialSymbols(std::string_view quoted)
-{
+rtl::AnsiString ExpandSpecialSymbols(std::string_view quoted) {
     std::string_view body = quoted;
     if (body.size() >= 2 && body.front() == '\'' && body.back() == '\'')
         body = body.substr(1, body.size() - 2);
     return JoinPieces(SplitDeviceChars(body));
 }
 
-rtl::AnsiString MakeAsmStringOperand(std::string_view text, int32_t width)
-{
+rtl::AnsiString MakeAsmStringOperand(std::string_view text, int32_t width) {
     const std::size_t n = width > 0 ? static_cast<std::size_t>(width) : 0;
     std::vector<DeviceChar> chars = SplitDeviceChars(AnsiToOemText(text));
     // The device field holds exactly `width` characters: a longer text is cut,
     // a shorter one filled with blanks.
-    if (chars.size() > n)
-        chars.resize(n);
+    if (chars.size() > n) chars.resize(n);
     while (chars.size() < n)
         chars.push_back({false, 0, ' '});
     rtl::AnsiString operand = JoinPieces(chars);

@@ -2,8 +2,8 @@
 // of a channel written as fixed-size byte strings for the device's assembler,
 // in the OEM code page, with special symbols as their character codes.
 #pragma once
-#include <cstdint>
 #include "platform/rtl/Text.h"
+#include <cstdint>
 
 // cp1251 -> the device's OEM code page (866), one byte for each byte.
 rtl::AnsiString AnsiToOemText(std::string_view text);

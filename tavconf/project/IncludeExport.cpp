@@ -24,21 +24,17 @@ const char* const UnsetValue = "-999999.0000000";
 // A value whose integer part needs more than 8 digits at 8 significant
 // digits: those digits, zeros up to the point, then 7 zero decimals, so the
 // line keeps the fixed form the device's assembler reads. nullopt otherwise.
-std::optional<rtl::AnsiString> WideFixedText(double value)
-{
+std::optional<rtl::AnsiString> WideFixedText(double value) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 30);
-    if (res.ec != std::errc())
-        return std::nullopt;
+    if (res.ec != std::errc()) return std::nullopt;
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t point = text.find('.');
     const std::string_view integer = text.substr(0, point);
-    if (integer.size() < 8)
-        return std::nullopt;
+    if (integer.size() < 8) return std::nullopt;
 
     std::string digits(integer);
-    if (point != std::string_view::npos)
-        digits += text.substr(point + 1);
+    if (point != std::string_view::npos) digits += text.substr(point + 1);
     std::string kept = digits.substr(0, 8);
     std::size_t integerDigits = integer.size();
     if (digits[8] >= '5') { // the magnitude rounds up
@@ -53,8 +49,7 @@ std::optional<rtl::AnsiString> WideFixedText(double value)
             ++integerDigits;
         }
     }
-    if (integerDigits <= 8)
-        return std::nullopt;
+    if (integerDigits <= 8) return std::nullopt;
 
     rtl::AnsiString out = value < 0 ? "-" : "";
     out += kept;
@@ -63,8 +58,8 @@ std::optional<rtl::AnsiString> WideFixedText(double value)
     return out;
 }
 
-void AppendValueLine(rtl::AnsiString& out, const char* directive, std::string_view value, std::string_view label)
-{
+void AppendValueLine(rtl::AnsiString& out, const char* directive, std::string_view value,
+                     std::string_view label) {
     out += directive;
     AppendPadRightSpaces(out, value, ValueColumn);
     out += "  ; ";
@@ -72,8 +67,7 @@ void AppendValueLine(rtl::AnsiString& out, const char* directive, std::string_vi
     out += "\r\n";
 }
 
-rtl::AnsiString ChannelTypeText(uint8_t type)
-{
+rtl::AnsiString ChannelTypeText(uint8_t type) {
     const auto& names = HeaderConstants().ChannelTypeNames;
     // A type outside the table has no name; its number keeps the line intact.
     return type < names.size() ? names[type] : std::to_string(type);
@@ -81,8 +75,7 @@ rtl::AnsiString ChannelTypeText(uint8_t type)
 
 // The picture of the device record: the channel's own icon for direct
 // channels and undefined ones, else the icon index of IconRef ("N-M").
-rtl::AnsiString PictureText(const TavChannel& ch)
-{
+rtl::AnsiString PictureText(const TavChannel& ch) {
     if (ChannelTypeText(ch.c_type) == "CL_TYPE_DIR" || ch.Defined == 0)
         return std::to_string(static_cast<unsigned>(ch.FRAME_N));
     const rtl::AnsiString icon = GetFixedText(ch.IconRef);
@@ -90,8 +83,7 @@ rtl::AnsiString PictureText(const TavChannel& ch)
     return dash == rtl::AnsiString::npos ? icon : icon.substr(dash + 1);
 }
 
-void AppendChannelRecord(rtl::AnsiString& out, std::size_t number, const TavChannel& ch)
-{
+void AppendChannelRecord(rtl::AnsiString& out, std::size_t number, const TavChannel& ch) {
     out += ";-- #";
     out += std::to_string(number);
     out += " -- ";
@@ -122,20 +114,19 @@ void AppendChannelRecord(rtl::AnsiString& out, std::size_t number, const TavChan
     AppendValueLine(out, "dd ", IncludeFloatText(ch.c_k0), "c_k0");
     for (const char* label : {"c_k1", "c_k2", "c_k3"})
         AppendValueLine(out, "dd ", "0", label);
-    for (const char* label : {"c_val0", "c_val1", "c_val2", "c_val3", "c_val4", "c_val5", "c_val6", "c_val7", "c_val8"})
+    for (const char* label :
+         {"c_val0", "c_val1", "c_val2", "c_val3", "c_val4", "c_val5", "c_val6", "c_val7", "c_val8"})
         AppendValueLine(out, "dd ", "0", label);
 }
 
-void AppendEmptyRecord(rtl::AnsiString& out, int32_t slot, const rtl::AnsiString& comment)
-{
+void AppendEmptyRecord(rtl::AnsiString& out, int32_t slot, const rtl::AnsiString& comment) {
     out += ";---";
     out += std::to_string(slot);
     out += "------------------------\r\n";
     AppendValueLine(out, "db ", "128 dup(0)", comment);
 }
 
-rtl::AnsiString ConverterText()
-{
+rtl::AnsiString ConverterText() {
     const auto oem = [](std::string_view utf8) { return AnsiToOemText(rtl::cp1251(utf8)); };
     const char* const rule = ";---------------------------\r\n";
     rtl::AnsiString out;
@@ -164,8 +155,7 @@ rtl::AnsiString ConverterText()
 
 // The whole text through a temporary file, so that a failure (an empty path
 // included) leaves the earlier file as it was.
-bool WriteIncludeFile(const rtl::AnsiString& path, const rtl::AnsiString& text)
-{
+bool WriteIncludeFile(const rtl::AnsiString& path, const rtl::AnsiString& text) {
     try {
         rtl::WriteFileAtomic(path, text);
         return true;
@@ -176,17 +166,13 @@ bool WriteIncludeFile(const rtl::AnsiString& path, const rtl::AnsiString& text)
 
 } // namespace
 
-rtl::AnsiString IncludeFloatText(double value)
-{
-    if (!std::isfinite(value))
-        return UnsetValue;
-    if (auto wide = WideFixedText(value))
-        return *wide;
+rtl::AnsiString IncludeFloatText(double value) {
+    if (!std::isfinite(value)) return UnsetValue;
+    if (auto wide = WideFixedText(value)) return *wide;
     return AppendPointZero(DecSepToPoint(rtl::FloatToStrFixed(value, 8, 7)));
 }
 
-int32_t ExportChannels()
-{
+int32_t ExportChannels() {
     const std::size_t count = ChannelTable.size();
     Progress::InitNonStopProgress(rtl::cp1251("Конфигуратор: экспорт логических каналов..."),
                                   static_cast<int32_t>(count));

@@ -3,8 +3,8 @@
 // include file, both assembler data text. Used by ChCfgExport and by the main
 // window's export command.
 #pragma once
-#include <cstdint>
 #include "platform/rtl/Text.h"
+#include <cstdint>
 
 // Writes both files from the program-wide tables to ExportPath and
 // AdcExportPath. 1 when both were written; -1 after the failing file's

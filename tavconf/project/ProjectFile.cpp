@@ -8,15 +8,15 @@
 //   8 + 4n        352-byte TavChannel records up to the end of the file
 #include "tavconf/project/ProjectFile.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
 #include "platform/rtl/Except.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Seams.h"
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/GroupNames.h"
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "the project file is little-endian");
 
@@ -26,8 +26,7 @@ constexpr unsigned char kProjectMark = 0x7B;
 constexpr signed char kProjectVersion = 3;
 constexpr std::size_t kRecordSize = sizeof(TavChannel);
 
-void AppendInt32(std::string& out, int32_t v)
-{
+void AppendInt32(std::string& out, int32_t v) {
     char b[4];
     std::memcpy(b, &v, 4);
     out.append(b, 4);
@@ -35,54 +34,45 @@ void AppendInt32(std::string& out, int32_t v)
 
 // A cursor over the file's bytes; every read is bounded by what is there.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
     std::size_t Remaining() const { return bytes_.size() - pos_; }
-    bool ReadByte(unsigned char& v)
-    {
-        if (Remaining() < 1)
-            return false;
+    bool ReadByte(unsigned char& v) {
+        if (Remaining() < 1) return false;
         v = static_cast<unsigned char>(bytes_[pos_++]);
         return true;
     }
-    bool ReadInt32(int32_t& v)
-    {
-        if (Remaining() < 4)
-            return false;
+    bool ReadInt32(int32_t& v) {
+        if (Remaining() < 4) return false;
         std::memcpy(&v, bytes_.data() + pos_, 4);
         pos_ += 4;
         return true;
     }
-    bool ReadRecord(TavChannel& v)
-    {
-        if (Remaining() < kRecordSize)
-            return false;
+    bool ReadRecord(TavChannel& v) {
+        if (Remaining() < kRecordSize) return false;
         std::memcpy(&v, bytes_.data() + pos_, kRecordSize);
         pos_ += kRecordSize;
         return true;
     }
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
 
 // A stored text is taken up to its NUL or its field's end, and cut to fit.
-template <std::size_t N> void CopyText(char (&to)[N], const char (&from)[N])
-{
+template <std::size_t N> void CopyText(char (&to)[N], const char (&from)[N]) {
     PutFixedText(to, GetFixedText(from));
 }
 
 // Takes the logical part of a stored record into the channel at position c.
-void MergeStoredChannel(std::size_t c, const TavChannel& s)
-{
+void MergeStoredChannel(std::size_t c, const TavChannel& s) {
     TavChannel& ch = ChannelTable[c];
     if (ch.c_type == CL_TYPE_DIR) {
         ch.Defined = 1;
         return;
     }
-    if (s.Defined == 0)
-        return;
+    if (s.Defined == 0) return;
     ch.Reserved66 = s.Reserved66;
     ch.FromSensorDB = s.FromSensorDB;
     if (s.InOutChoice != 0) {
@@ -110,8 +100,7 @@ void MergeStoredChannel(std::size_t c, const TavChannel& s)
     ch.c_k0 = s.c_k0;
 }
 
-void FillDefaultPollOrder()
-{
+void FillDefaultPollOrder() {
     for (int32_t j = 1; j <= ReqListLength - 1; ++j)
         PollOrderList->push_back(j <= CurrentChannelCount ? rtl::IntToStr(j) : AnsiString("0"));
     PollOrderList->push_back("0");
@@ -119,8 +108,7 @@ void FillDefaultPollOrder()
 
 } // namespace
 
-bool SaveProject(const rtl::AnsiString& path)
-{
+bool SaveProject(const rtl::AnsiString& path) {
     std::string bytes;
     const std::size_t entries = PollOrderList ? PollOrderList->size() : 0;
     bytes.reserve(8 + 4 * entries + kRecordSize * ChannelTable.size());
@@ -138,7 +126,8 @@ bool SaveProject(const rtl::AnsiString& path)
         rtl::WriteFileAtomic(path, bytes);
     } catch (const rtl::Exception&) {
         // The old file is untouched and the project still counts as changed.
-        rtl::MessageBox(rtl::cp1251("Ошибка при записи файла ") + path + rtl::cp1251("!\rПроект не сохранен!"),
+        rtl::MessageBox(rtl::cp1251("Ошибка при записи файла ") + path +
+                            rtl::cp1251("!\rПроект не сохранен!"),
                         rtl::cp1251("Ошибка!"));
         return false;
     }
@@ -146,8 +135,7 @@ bool SaveProject(const rtl::AnsiString& path)
     return true;
 }
 
-void LoadProject(const rtl::AnsiString& path)
-{
+void LoadProject(const rtl::AnsiString& path) {
     if (!rtl::FileExists(path)) {
         rtl::MessageBox(rtl::cp1251("Не найден файл ") + path + rtl::cp1251(" для загрузки каналов!"),
                         rtl::cp1251("Ошибка!"));
@@ -172,8 +160,7 @@ void LoadProject(const rtl::AnsiString& path)
         rtl::MessageBox(rtl::cp1251("Неверная версия файла ") + path + rtl::cp1251("!\rВозможны ошибки!"),
                         rtl::cp1251("Внимание!"));
 
-    if (!PollOrderList)
-        PollOrderList = std::make_unique<StringList>();
+    if (!PollOrderList) PollOrderList = std::make_unique<StringList>();
 
     // A file cut short inside its header or poll list keeps the flags of an
     // older file, keeps the poll entries read so far and gives no records.
@@ -200,8 +187,7 @@ void LoadProject(const rtl::AnsiString& path)
             UsePriorityTable = usePriority;
         }
     }
-    if (PollOrderList->empty())
-        FillDefaultPollOrder();
+    if (PollOrderList->empty()) FillDefaultPollOrder();
 
     if (complete) {
         // Bound of the clearing of mismatching channels, counted from offset 2
@@ -213,12 +199,13 @@ void LoadProject(const rtl::AnsiString& path)
             if (!answered && ChannelTable[c].EqvIndex != s.EqvIndex) {
                 rtl::MessageBox(rtl::cp1251("Расхождение в описании физ. каналов!"), rtl::cp1251("Внимание"),
                                 rtl::MsgButtons::Ok, rtl::MsgIcon::Warning);
-                const long long bound = std::min<long long>(R, static_cast<long long>(ChannelTable.size()) - 1);
+                const long long bound =
+                    std::min<long long>(R, static_cast<long long>(ChannelTable.size()) - 1);
                 while (ChannelTable[c].EqvIndex != s.EqvIndex && static_cast<long long>(c) < bound) {
                     if (!answered) {
                         answered = true;
-                        if (rtl::MessageBox(rtl::cp1251("Очистить несовпадающие каналы ?"), rtl::cp1251("Внимание !"),
-                                            rtl::MsgButtons::YesNo) != rtl::IdYes)
+                        if (rtl::MessageBox(rtl::cp1251("Очистить несовпадающие каналы ?"),
+                                            rtl::cp1251("Внимание !"), rtl::MsgButtons::YesNo) != rtl::IdYes)
                             break;
                     }
                     ChannelTable[c].Reserved66 = 0;

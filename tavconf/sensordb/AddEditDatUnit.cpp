@@ -17,10 +17,16 @@ namespace {
 constexpr int kEqvRow = 1, kIzmRow = 2;
 constexpr int kUnitsCol = 2, kMinCol = 3, kMaxCol = 4;
 
-AnsiString CellNumber(double v) { return DecSepToPoint(rtl::FloatToStr(v)); }
+AnsiString CellNumber(double v) {
+    return DecSepToPoint(rtl::FloatToStr(v));
+}
 
-bool ReadNumber(const AnsiString& text, double& v) { return rtl::TryStrToFloat(PointToDecSep(text), v); }
-double StrictNumber(const AnsiString& text) { return rtl::StrToFloat(PointToDecSep(text)); }
+bool ReadNumber(const AnsiString& text, double& v) {
+    return rtl::TryStrToFloat(PointToDecSep(text), v);
+}
+double StrictNumber(const AnsiString& text) {
+    return rtl::StrToFloat(PointToDecSep(text));
+}
 
 // The name of unit `index` (0 the base unit); false for an index that names
 // no unit, whose cell is then left as it is.
@@ -36,8 +42,9 @@ bool UnitName(const AnsiString& base, const rtl::StringList& names, int32_t inde
 }
 
 const EqvInfo* EquivalentAt(int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < EquivTable.size() ? &EquivTable[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < EquivTable.size()
+               ? &EquivTable[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 const IzmObjInfo* MeasObjectById(int32_t id) {
@@ -69,7 +76,8 @@ TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
     const ui::Font inner{.Name = "MS Sans Serif", .Height = -15, .Style = 0, .Color = ui::clWindowText};
 
     GroupBox1 = ui::Make<ui::GroupBox>(this, "GroupBox1", {9, 7, 601, 154});
-    GroupBox1->SetFont(ui::Font{.Name = "MS Sans Serif", .Height = -14, .Style = ui::fsBold, .Color = ui::clWindowText});
+    GroupBox1->SetFont(
+        ui::Font{.Name = "MS Sans Serif", .Height = -14, .Style = ui::fsBold, .Color = ui::clWindowText});
 
     ParamGrid = ui::Make<ui::StringGrid>(GroupBox1, "ParamGrid", {10, 20, 582, 91});
     ParamGrid->SetFont(inner);
@@ -79,21 +87,28 @@ TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
     ParamGrid->SetFixedRows(1);
     ParamGrid->SetDefaultRowHeight(22);
     const int widths[] = {91, 118, 79, 78, 76};
-    for (int c = 0; c < 5; ++c) ParamGrid->SetColWidths(c, widths[c]);
-    ParamGrid->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine | ui::goEditing);
+    for (int c = 0; c < 5; ++c)
+        ParamGrid->SetColWidths(c, widths[c]);
+    ParamGrid->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine |
+                          ui::goEditing);
     ParamGrid->OnDrawCell = [this](ui::Component* s, int c, int r, ui::Rect rect, ui::GridDrawState st) {
         ParamGridDrawCell(s, c, r, rect, st);
     };
     ParamGrid->OnKeyPress = [this](ui::Component* s, char& k) { ParamGridKeyPress(s, k); };
-    ParamGrid->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { ParamGridKeyUp(s, k, sh); };
-    ParamGrid->OnSelectCell = [this](ui::Component* s, int c, int r, bool& can) { ParamGridSelectCell(s, c, r, can); };
+    ParamGrid->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        ParamGridKeyUp(s, k, sh);
+    };
+    ParamGrid->OnSelectCell = [this](ui::Component* s, int c, int r, bool& can) {
+        ParamGridSelectCell(s, c, r, can);
+    };
 
     EqvNameCBox = ui::Make<ui::ComboBox>(GroupBox1, "EqvNameCBox", {124, 50, 149, 24});
     EqvNameCBox->SetFont(inner);
     EqvNameCBox->SetItemHeight(16);
     EqvNameCBox->OnChange = [this](ui::Component* s) { EqvNameCBoxChange(s); };
 
-    const ui::Font buttonFont{.Name = "MS Sans Serif", .Height = -20, .Style = ui::fsBold, .Color = ui::clMaroon};
+    const ui::Font buttonFont{
+        .Name = "MS Sans Serif", .Height = -20, .Style = ui::fsBold, .Color = ui::clMaroon};
     const ui::Bitmap glyph = PlusGlyph();
     ExtEqvEdBtn = ui::Make<ui::Button>(GroupBox1, "ExtEqvEdBtn", {347, 50, 22, 26});
     ExtIzmEdBtn = ui::Make<ui::Button>(GroupBox1, "ExtIzmEdBtn", {347, 79, 22, 26});
@@ -113,7 +128,9 @@ TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
     DNameEdit->SetHint(cp1251("Наименование датчика "));
     DNameEdit->SetShowHint(true);
     DNameEdit->OnKeyPress = [this](ui::Component* s, char& k) { DNameEditKeyPress(s, k); };
-    DNameEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DNameEditKeyUp(s, k, sh); };
+    DNameEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        DNameEditKeyUp(s, k, sh);
+    };
 
     Label11 = ui::Make<ui::Label>(GroupBox1, "Label11", {366, 119, 90, 18}, cp1251("Погрешность "));
     Label11->SetFont(inner);
@@ -123,7 +140,9 @@ TzAddDatForm::TzAddDatForm(ui::Component* owner) : ui::TForm(owner) {
     KoeffEdit->SetShowHint(true);
     KoeffEdit->OnKeyPress = [this](ui::Component* s, char& k) { KoeffEditKeyPress(s, k); };
     // The coefficient is checked at every key released, as the name is.
-    KoeffEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DNameEditKeyUp(s, k, sh); };
+    KoeffEdit->OnKeyUp = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) {
+        DNameEditKeyUp(s, k, sh);
+    };
 
     OkBtn = ui::Make<ui::Button>(this, "OkBtn", {128, 172, 92, 30}, "OK");
     OkBtn->SetModalResult(ui::mrOk);
@@ -138,13 +157,15 @@ void TzAddDatForm::ValidateSensorInput() {
     const bool numbers = ReadNumber(ParamGrid->Cells(kMinCol, kIzmRow), izmMin) &&
                          ReadNumber(ParamGrid->Cells(kMaxCol, kIzmRow), izmMax) &&
                          ReadNumber(ParamGrid->Cells(kMinCol, kEqvRow), eqMin) &&
-                         ReadNumber(ParamGrid->Cells(kMaxCol, kEqvRow), eqMax) && ReadNumber(KoeffEdit->Text(), koeff);
+                         ReadNumber(ParamGrid->Cells(kMaxCol, kEqvRow), eqMax) &&
+                         ReadNumber(KoeffEdit->Text(), koeff);
     const bool ordered = numbers && izmMin <= izmMax && eqMin <= eqMax;
     OkBtn->SetEnabled(ordered && !rtl::Trim(DNameEdit->Text()).empty());
 }
 
 void TzAddDatForm::EqvNameCBoxChange(ui::Component*) {
-    if (const EqvInfo* e = EquivalentAt(EqvNameCBox->ItemIndex())) ParamGrid->SetCells(kUnitsCol, kEqvRow, e->BASE_ED);
+    if (const EqvInfo* e = EquivalentAt(EqvNameCBox->ItemIndex()))
+        ParamGrid->SetCells(kUnitsCol, kEqvRow, e->BASE_ED);
     EqEd = 0;
 }
 
@@ -156,9 +177,12 @@ void TzAddDatForm::DNameEditKeyPress(ui::Component*, char& Key) {
     if (DNameEdit->Text().size() >= 29 && Key != '\b') Key = 0;
 }
 
-void TzAddDatForm::DNameEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState) { ValidateSensorInput(); }
+void TzAddDatForm::DNameEditKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
+    ValidateSensorInput();
+}
 
-void TzAddDatForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect, ui::GridDrawState State) {
+void TzAddDatForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Rect Rect,
+                                     ui::GridDrawState State) {
     ui::Canvas& cv = ParamGrid->Canvas();
     const unsigned centred = ui::tfCenter | ui::tfVCenter | ui::tfSingleLine;
     static const char* const headers[] = {"", "Имя", "Единицы", "Min", "Max"};
@@ -203,7 +227,8 @@ void TzAddDatForm::EditRowUnits(int row, const AnsiString& caption, const AnsiSt
     double minimum = StrictNumber(ParamGrid->Cells(kMinCol, row));
     double maximum = StrictNumber(ParamGrid->Cells(kMaxCol, row));
     uint8_t changed = 0;
-    ShowExtUnitsDialog(this, caption, baseUnit, names, toBase, fromBase, minimum, maximum, true, unitIndex, changed);
+    ShowExtUnitsDialog(this, caption, baseUnit, names, toBase, fromBase, minimum, maximum, true, unitIndex,
+                       changed);
     if (!changed) return;
     AnsiString unit;
     if (UnitName(baseUnit, names, unitIndex, unit)) ParamGrid->SetCells(kUnitsCol, row, unit);
@@ -232,8 +257,10 @@ int32_t EditSensorRecord(ui::Component* owner, const AnsiString& caption, Datchi
     ui::StringGrid& g = *f.ParamGrid;
     // A factor of 0 (no window has set it yet) would collapse the grid.
     if (UiScaleFactor != 1.0f && UiScaleFactor > 0.0f) {
-        for (int c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, static_cast<int>(g.ColWidths(c) * UiScaleFactor));
-        for (int r = 0; r < g.RowCount(); ++r) g.SetRowHeights(r, static_cast<int>(g.RowHeights(r) * UiScaleFactor));
+        for (int c = 0; c < g.ColCount(); ++c)
+            g.SetColWidths(c, static_cast<int>(g.ColWidths(c) * UiScaleFactor));
+        for (int r = 0; r < g.RowCount(); ++r)
+            g.SetRowHeights(r, static_cast<int>(g.RowHeights(r) * UiScaleFactor));
         f.EqvNameCBox->SetWidth(f.EqvNameCBox->Width() - 4);
         f.ExtEqvEdBtn->SetBounds(f.ExtEqvEdBtn->Left() - 4, f.ExtEqvEdBtn->Top() - 1, f.ExtEqvEdBtn->Width(),
                                  f.ExtEqvEdBtn->Height());
@@ -247,7 +274,8 @@ int32_t EditSensorRecord(ui::Component* owner, const AnsiString& caption, Datchi
     f.ExtEqvEdBtn->SetEnabled(e && !e->ExtEdNames.empty());
     f.ExtIzmEdBtn->SetEnabled(m && !m->ExtEdNames.empty());
 
-    for (const EqvInfo& eqv : EquivTable) f.EqvNameCBox->Items().Add(eqv.NAME);
+    for (const EqvInfo& eqv : EquivTable)
+        f.EqvNameCBox->Items().Add(eqv.NAME);
     if (e) {
         f.EqvNameCBox->SetItemIndex(record.EqvIndex);
         f.EqvNameCBoxChange(f.EqvNameCBox);

@@ -1,12 +1,12 @@
 // The sensor record dialog (TzAddDatForm) and its entry EditSensorRecord, by
 // which the sensor database window adds and edits records.
 #pragma once
-#include <cstdint>
 #include "platform/rtl/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StringGrid.h"
 #include "tavconf.h"
+#include <cstdint>
 
 // Shows `record` in the dialog captioned `caption`. 1 when closed with OK (the
 // record then holds the input; ObjId and the reserved bytes are kept), 0
@@ -19,7 +19,7 @@ int32_t EditSensorRecord(ui::Component* owner, const rtl::AnsiString& caption, D
 // The dialog form. ParamGrid cell (column, row): row 1 the equivalent, row 2
 // the measured object; column 2 the units, 3 Min, 4 Max ('.' texts).
 class TzAddDatForm : public ui::TForm {
-public:
+  public:
     explicit TzAddDatForm(ui::Component* owner);
 
     ui::GroupBox* GroupBox1;
@@ -54,9 +54,9 @@ public:
     void ExtEqvEdBtnClick(ui::Component* Sender);
     void ExtIzmEdBtnClick(ui::Component* Sender);
 
-private:
+  private:
     // Shared by the two extra-units buttons: grid row 1 or 2 with its lists.
     void EditRowUnits(int row, const rtl::AnsiString& caption, const rtl::AnsiString& baseUnit,
-                      const rtl::StringList& names, const rtl::StringList& toBase, const rtl::StringList& fromBase,
-                      int32_t& unitIndex);
+                      const rtl::StringList& names, const rtl::StringList& toBase,
+                      const rtl::StringList& fromBase, int32_t& unitIndex);
 };

@@ -27,8 +27,9 @@ constexpr int kKoeffCol = 8;
 constexpr double kUnset = -999999.0;
 
 const EqvInfo* EquivalentAt(int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < EquivTable.size() ? &EquivTable[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < EquivTable.size()
+               ? &EquivTable[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 const IzmObjInfo* MeasObjectAt(int index) {
     return index >= 0 && static_cast<std::size_t>(index) < MeasObjectTable.size()
@@ -43,8 +44,12 @@ AnsiString UnitName(const AnsiString& base, const rtl::StringList& names, int32_
     return names[static_cast<std::size_t>(k) - 1];
 }
 
-AnsiString NumberText(double v) { return DecSepToPoint(rtl::FloatToStr(v)); }
-AnsiString RangeText(double v) { return v == kUnset ? HeaderConstants().UnsetValueText : NumberText(v); }
+AnsiString NumberText(double v) {
+    return DecSepToPoint(rtl::FloatToStr(v));
+}
+AnsiString RangeText(double v) {
+    return v == kUnset ? HeaderConstants().UnsetValueText : NumberText(v);
+}
 
 // A range end turned into the base unit with to-base formula k; a unit that
 // has no formula gives the unset value.
@@ -67,13 +72,15 @@ int32_t UnitsChoice(const ui::ComboBox& box) {
 
 void FillOperators(ui::ComboBox& box) {
     box.Items().Add(HeaderConstants().NoOpText);
-    for (const char* op : {">", ">=", "=", "<", "<="}) box.Items().Add(op);
+    for (const char* op : {">", ">=", "=", "<", "<="})
+        box.Items().Add(op);
     box.SetItemIndex(0);
 }
 
 void AddUnits(ui::ComboBox& box, const AnsiString& base, const rtl::StringList& names) {
     box.Items().Add(base);
-    for (const AnsiString& n : names) box.Items().Add(n);
+    for (const AnsiString& n : names)
+        box.Items().Add(n);
 }
 
 // The value box of an operator box shows only while an operator is chosen.
@@ -131,9 +138,9 @@ struct ColumnCaption {
     bool wrapped;
 };
 const ColumnCaption kCaptions[] = {
-    {"Наименование", false}, {"Min измер.", true},   {"Max измер.", true},
-    {"Единицы объекта изм.", true}, {"Эквивалент", false}, {"Min эквивал.", true},
-    {"Max эквивал.", true},  {"Единицы эквивал.", true}, {"Коэфф.", false},
+    {"Наименование", false},        {"Min измер.", true},       {"Max измер.", true},
+    {"Единицы объекта изм.", true}, {"Эквивалент", false},      {"Min эквивал.", true},
+    {"Max эквивал.", true},         {"Единицы эквивал.", true}, {"Коэфф.", false},
 };
 
 } // namespace
@@ -150,7 +157,8 @@ double ParseDecimalText(const AnsiString& text) {
     }
     if (s.empty()) return 0.0;
     double v = 0.0;
-    if (!rtl::TryStrToFloat(s, v, '.')) throw rtl::EConvertError("'" + s + "' is not a valid floating point value");
+    if (!rtl::TryStrToFloat(s, v, '.'))
+        throw rtl::EConvertError("'" + s + "' is not a valid floating point value");
     return v;
 }
 
@@ -223,7 +231,8 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
     Bevels[10]->SetShape(ui::bsTopLine);
 
     NameFltTypeCBox = ui::Make<ui::ComboBox>(p, "NameFltTypeCBox", {7, 20, 175, 24});
-    for (const char* item : {"начинается с ...", "точно соответствует", "нет"}) NameFltTypeCBox->Items().Add(cp1251(item));
+    for (const char* item : {"начинается с ...", "точно соответствует", "нет"})
+        NameFltTypeCBox->Items().Add(cp1251(item));
     NameFltTypeCBox->SetItemIndex(2);
     NameFltTypeCBox->OnChange = [this](ui::Component* s) { NameFltTypeCBoxChange(s); };
     FltNameEdit = ui::Make<ui::Edit>(p, "FltNameEdit", {7, 48, 175, 24});
@@ -235,7 +244,8 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
     FltIzmMaxEdit = ui::Make<ui::Edit>(p, "FltIzmMaxEdit", {264, 46, 75, 24});
     BaseIzmEdLabel = ui::Make<ui::Label>(p, "BaseIzmEdLabel", {342, 22, 90, 20});
     FltIzmEdCBox = ui::Make<ui::ComboBox>(p, "FltIzmEdCBox", {342, 20, 90, 24});
-    FltBaseIzmCBox = ui::Make<ui::CheckBox>(p, "FltBaseIzmCBox", {186, 73, 246, 20}, cp1251("Поиск в базовых единицах"));
+    FltBaseIzmCBox =
+        ui::Make<ui::CheckBox>(p, "FltBaseIzmCBox", {186, 73, 246, 20}, cp1251("Поиск в базовых единицах"));
 
     EqvNameCBox = ui::Make<ui::ComboBox>(p, "EqvNameCBox", {436, 20, 111, 24});
     EqMinFltTypeCBox = ui::Make<ui::ComboBox>(p, "EqMinFltTypeCBox", {551, 20, 76, 24});
@@ -244,7 +254,8 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
     EqMaxEdit = ui::Make<ui::Edit>(p, "EqMaxEdit", {631, 46, 74, 24});
     BaseEqEdLabel = ui::Make<ui::Label>(p, "BaseEqEdLabel", {709, 22, 75, 20});
     EqEdCBox = ui::Make<ui::ComboBox>(p, "EqEdCBox", {709, 20, 75, 24});
-    FltBaseEqCBox = ui::Make<ui::CheckBox>(p, "FltBaseEqCBox", {551, 73, 234, 20}, cp1251("Поиск в базовых единицах"));
+    FltBaseEqCBox =
+        ui::Make<ui::CheckBox>(p, "FltBaseEqCBox", {551, 73, 234, 20}, cp1251("Поиск в базовых единицах"));
 
     KoefFltTypeCBox = ui::Make<ui::ComboBox>(p, "KoefFltTypeCBox", {788, 20, 76, 24});
     KoeffEdit = ui::Make<ui::Edit>(p, "KoeffEdit", {788, 46, 76, 24});
@@ -253,9 +264,11 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
         l->SetAutoSize(false);
         l->SetAlignment(ui::taCenter);
     }
-    for (ui::ComboBox* b : {IzmMinFltTypeCBox, IzmMaxFltTypeCBox, EqMinFltTypeCBox, EqMaxFltTypeCBox, KoefFltTypeCBox})
+    for (ui::ComboBox* b :
+         {IzmMinFltTypeCBox, IzmMaxFltTypeCBox, EqMinFltTypeCBox, EqMaxFltTypeCBox, KoefFltTypeCBox})
         FillOperators(*b);
-    for (ui::Edit* e : {FltIzmMinEdit, FltIzmMaxEdit, EqMinEdit, EqMaxEdit, KoeffEdit}) e->Hide();
+    for (ui::Edit* e : {FltIzmMinEdit, FltIzmMaxEdit, EqMinEdit, EqMaxEdit, KoeffEdit})
+        e->Hide();
 
     IzmMinFltTypeCBox->OnChange = [this](ui::Component* s) { IzmMinFltTypeCBoxChange(s); };
     IzmMaxFltTypeCBox->OnChange = [this](ui::Component* s) { IzmMaxFltTypeCBoxChange(s); };
@@ -285,10 +298,13 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
     ApplyFilterBtn->OnClick = [this](ui::Component* s) { ApplyFilterBtnClick(s); };
     DisFltBtn->OnClick = [this](ui::Component* s) { DisFltBtnClick(s); };
 
-    BkGrPanel = ui::Make<ui::Panel>(this, "BkGrPanel", {8, 144, 904, 300}, cp1251("Данный раздел не содержит записей!"));
-    BkGrPanel->SetFont(ui::Font{.Name = "MS Sans Serif", .Height = -23, .Style = ui::fsBold, .Color = ui::clMaroon});
+    BkGrPanel = ui::Make<ui::Panel>(this, "BkGrPanel", {8, 144, 904, 300},
+                                    cp1251("Данный раздел не содержит записей!"));
+    BkGrPanel->SetFont(
+        ui::Font{.Name = "MS Sans Serif", .Height = -23, .Style = ui::fsBold, .Color = ui::clMaroon});
     DBStrGrid = ui::Make<ui::StringGrid>(BkGrPanel, "DBStrGrid", {5, 5, 894, 290});
-    DBStrGrid->SetFont(ui::Font{.Name = "MS Sans Serif", .Height = -15, .Style = 0, .Color = ui::clWindowText});
+    DBStrGrid->SetFont(
+        ui::Font{.Name = "MS Sans Serif", .Height = -15, .Style = 0, .Color = ui::clWindowText});
     DBStrGrid->SetColor(ui::clWhite);
     DBStrGrid->SetColCount(10);
     DBStrGrid->SetRowCount(2);
@@ -297,18 +313,21 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
     DBStrGrid->SetDefaultRowHeight(24);
     DBStrGrid->SetRowHeights(0, 35);
     const int widths[] = {143, 62, 62, 74, 93, 64, 62, 63, 63, 2};
-    for (int c = 0; c < 10; ++c) DBStrGrid->SetColWidths(c, widths[c]);
+    for (int c = 0; c < 10; ++c)
+        DBStrGrid->SetColWidths(c, widths[c]);
     DBStrGrid->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine |
                           ui::goRowSelect | ui::goThumbTracking);
     DBStrGrid->OnDrawCell = [this](ui::Component* s, int c, int r, ui::Rect rect, ui::GridDrawState st) {
         DBStrGridDrawCell(s, c, r, rect, st);
     };
 
-    UnitOpGrBox = ui::Make<ui::GroupBox>(this, "UnitOpGrBox", {8, 470, 604, 56}, cp1251("Операции с записями:"));
+    UnitOpGrBox =
+        ui::Make<ui::GroupBox>(this, "UnitOpGrBox", {8, 470, 604, 56}, cp1251("Операции с записями:"));
     AddBtn = ui::Make<ui::Button>(UnitOpGrBox, "AddBtn", {10, 20, 125, 28}, cp1251("Добавить"));
     EditBtn = ui::Make<ui::Button>(UnitOpGrBox, "EditBtn", {143, 20, 145, 28}, cp1251("Редактировать"));
     DelBtn = ui::Make<ui::Button>(UnitOpGrBox, "DelBtn", {296, 20, 145, 28}, cp1251("Удалить текущую"));
-    DelSelBtn = ui::Make<ui::Button>(UnitOpGrBox, "DelSelBtn", {449, 20, 145, 28}, cp1251("Удалить выделенные"));
+    DelSelBtn =
+        ui::Make<ui::Button>(UnitOpGrBox, "DelSelBtn", {449, 20, 145, 28}, cp1251("Удалить выделенные"));
     AddBtn->OnClick = [this](ui::Component* s) { AddBtnClick(s); };
     EditBtn->OnClick = [this](ui::Component* s) { EditBtnClick(s); };
     DelBtn->OnClick = [this](ui::Component* s) { DelBtnClick(s); };
@@ -326,7 +345,8 @@ TzDatchikForm::TzDatchikForm(ui::Component* owner) : ui::TForm(owner) {
 }
 
 void TzDatchikForm::FormCreate(ui::Component*) {
-    for (const IzmObjInfo& o : MeasObjectTable) TypeComboBox->Items().Add(o.NAME);
+    for (const IzmObjInfo& o : MeasObjectTable)
+        TypeComboBox->Items().Add(o.NAME);
     TypeComboBox->SetItemIndex(0);
 }
 
@@ -338,13 +358,15 @@ int32_t TzDatchikForm::RecordPositionAt(int row) const {
         return -1;
     int position = -1;
     if (!rtl::TryStrToInt(DBStrGrid->Cells(kPositionCol, row), position)) return -1;
-    if (position < 0 || static_cast<std::size_t>(position) >= SensorDB[static_cast<std::size_t>(g)].size()) return -1;
+    if (position < 0 || static_cast<std::size_t>(position) >= SensorDB[static_cast<std::size_t>(g)].size())
+        return -1;
     return position;
 }
 
 void TzDatchikForm::FillSensorGrid(int32_t group, const DBFilter* filter) {
     const IzmObjInfo* object = MeasObjectAt(group);
-    if (!object || static_cast<std::size_t>(group) >= SensorDB.size() || SensorDB[static_cast<std::size_t>(group)].empty()) {
+    if (!object || static_cast<std::size_t>(group) >= SensorDB.size() ||
+        SensorDB[static_cast<std::size_t>(group)].empty()) {
         DelBtn->SetEnabled(false);
         EditBtn->SetEnabled(false);
         DBStrGrid->Hide();
@@ -352,7 +374,8 @@ void TzDatchikForm::FillSensorGrid(int32_t group, const DBFilter* filter) {
     }
     const std::vector<DatchikInfo>& records = SensorDB[static_cast<std::size_t>(group)];
     ui::StringGrid& g = *DBStrGrid;
-    if (g.RowCount() < static_cast<int>(records.size()) + 1) g.SetRowCount(static_cast<int>(records.size()) + 1);
+    if (g.RowCount() < static_cast<int>(records.size()) + 1)
+        g.SetRowCount(static_cast<int>(records.size()) + 1);
     int row = 1;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const DatchikInfo& r = records[i];
@@ -388,7 +411,8 @@ void TzDatchikForm::FillSensorGrid(int32_t group, const DBFilter* filter) {
 
 void TzDatchikForm::FillMeasUnitsBox() {
     FltIzmEdCBox->Items().Clear();
-    if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex())) AddUnits(*FltIzmEdCBox, o->BASE_ED, o->ExtEdNames);
+    if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex()))
+        AddUnits(*FltIzmEdCBox, o->BASE_ED, o->ExtEdNames);
     FltIzmEdCBox->Items().Add(HeaderConstants().AllItemsText);
     FltIzmEdCBox->SetItemIndex(FltIzmEdCBox->Items().Count() - 1);
 }
@@ -397,12 +421,14 @@ void TzDatchikForm::FillFilterCombos() {
     const AnsiString& all = HeaderConstants().AllItemsText;
     FillMeasUnitsBox();
     EqvNameCBox->Items().Clear();
-    for (const EqvInfo& e : EquivTable) EqvNameCBox->Items().Add(e.NAME);
+    for (const EqvInfo& e : EquivTable)
+        EqvNameCBox->Items().Add(e.NAME);
     EqvNameCBox->Items().Add(all);
     EqEdCBox->Items().Clear();
     if (const EqvInfo* e = EquivalentAt(0)) AddUnits(*EqEdCBox, e->BASE_ED, e->ExtEdNames);
     EqEdCBox->Items().Add(all);
-    for (ui::ComboBox* b : {EqvNameCBox, EqEdCBox}) b->SetItemIndex(b->Items().Count() - 1);
+    for (ui::ComboBox* b : {EqvNameCBox, EqEdCBox})
+        b->SetItemIndex(b->Items().Count() - 1);
 }
 
 void TzDatchikForm::LockSensorGrid() {
@@ -430,10 +456,13 @@ void TzDatchikForm::Refill(bool filtered) {
     }
 }
 
-int TzDatchikForm::FilterShift() const { return FilterGrBox->Height() - FilterCBox->Height() - 2; }
+int TzDatchikForm::FilterShift() const {
+    return FilterGrBox->Height() - FilterCBox->Height() - 2;
+}
 
 void TzDatchikForm::MoveGridPanel(int down, int taller) {
-    BkGrPanel->SetBounds(BkGrPanel->Left(), BkGrPanel->Top() + down, BkGrPanel->Width(), BkGrPanel->Height() + taller);
+    BkGrPanel->SetBounds(BkGrPanel->Left(), BkGrPanel->Top() + down, BkGrPanel->Width(),
+                         BkGrPanel->Height() + taller);
     DBStrGrid->SetHeight(BkGrPanel->Height() - 10);
 }
 
@@ -466,17 +495,28 @@ void TzDatchikForm::NameFltTypeCBoxChange(ui::Component*) {
 
 void TzDatchikForm::FltBaseIzmCBoxClick(ui::Component*) {
     if (FltBaseIzmCBox->Checked()) {
-        if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex())) BaseIzmEdLabel->SetCaption(o->BASE_ED);
+        if (const IzmObjInfo* o = MeasObjectAt(TypeComboBox->ItemIndex()))
+            BaseIzmEdLabel->SetCaption(o->BASE_ED);
         FltIzmEdCBox->SetItemIndex(FltIzmEdCBox->Items().Count() - 1);
     }
     FltIzmEdCBox->SetVisible(!FltBaseIzmCBox->Checked());
 }
 
-void TzDatchikForm::IzmMinFltTypeCBoxChange(ui::Component*) { ShowValueBox(*IzmMinFltTypeCBox, *FltIzmMinEdit); }
-void TzDatchikForm::IzmMaxFltTypeCBoxChange(ui::Component*) { ShowValueBox(*IzmMaxFltTypeCBox, *FltIzmMaxEdit); }
-void TzDatchikForm::EqMinFltTypeCBoxChange(ui::Component*) { ShowValueBox(*EqMinFltTypeCBox, *EqMinEdit); }
-void TzDatchikForm::EqMaxFltTypeCBoxChange(ui::Component*) { ShowValueBox(*EqMaxFltTypeCBox, *EqMaxEdit); }
-void TzDatchikForm::KoefFltTypeCBoxChange(ui::Component*) { ShowValueBox(*KoefFltTypeCBox, *KoeffEdit); }
+void TzDatchikForm::IzmMinFltTypeCBoxChange(ui::Component*) {
+    ShowValueBox(*IzmMinFltTypeCBox, *FltIzmMinEdit);
+}
+void TzDatchikForm::IzmMaxFltTypeCBoxChange(ui::Component*) {
+    ShowValueBox(*IzmMaxFltTypeCBox, *FltIzmMaxEdit);
+}
+void TzDatchikForm::EqMinFltTypeCBoxChange(ui::Component*) {
+    ShowValueBox(*EqMinFltTypeCBox, *EqMinEdit);
+}
+void TzDatchikForm::EqMaxFltTypeCBoxChange(ui::Component*) {
+    ShowValueBox(*EqMaxFltTypeCBox, *EqMaxEdit);
+}
+void TzDatchikForm::KoefFltTypeCBoxChange(ui::Component*) {
+    ShowValueBox(*KoefFltTypeCBox, *KoeffEdit);
+}
 
 void TzDatchikForm::FltIzmMinEditKeyPress(ui::Component*, char& Key) {
     Key = FilterNumericKey(Key, FltIzmMinEdit->Text(), FltIzmMinEdit->SelStart(), 6, true);
@@ -561,7 +601,8 @@ void TzDatchikForm::DBStrGridDrawCell(ui::Component*, int ACol, int ARow, ui::Re
     if (ACol == kKoeffCol && ARow >= 1) {
         const AnsiString text = g.Cells(ACol, ARow);
         AnsiString fixed;
-        if (text.find('E') != AnsiString::npos && FixedCoefficientText(text, fixed)) g.SetCells(ACol, ARow, fixed);
+        if (text.find('E') != AnsiString::npos && FixedCoefficientText(text, fixed))
+            g.SetCells(ACol, ARow, fixed);
     }
 }
 
@@ -618,13 +659,12 @@ void TzDatchikForm::DelSelBtnClick(ui::Component*) {
     // others valid.
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) DeleteSensorRecord(SelectedGroup(), *it);
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it)
+        DeleteSensorRecord(SelectedGroup(), *it);
     Refill(FilterCBox->Checked());
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::unique_ptr<DatchikInfo> ShowSensorDB(int32_t& objectId, ui::Component* owner, int32_t eqvIndex,
                                           int32_t eqvUnitsIndex, double rangeMin, double rangeMax) {
@@ -665,15 +705,18 @@ std::unique_ptr<DatchikInfo> ShowSensorDB(int32_t& objectId, ui::Component* owne
         f.ApplyFilterBtn->SetDown(true);
         f.ApplyFilterBtnClick(f.ApplyFilterBtn);
         for (ui::Control* c : std::initializer_list<ui::Control*>{
-                 f.TypeComboBox, f.EqvNameCBox, f.FltBaseEqCBox, f.EqMinFltTypeCBox, f.EqMaxFltTypeCBox, f.EqMinEdit,
-                 f.EqMaxEdit, f.DelSelBtn, f.EditBtn, f.DelBtn, f.FilterCBox, f.EqEdCBox, f.DisFltBtn})
+                 f.TypeComboBox, f.EqvNameCBox, f.FltBaseEqCBox, f.EqMinFltTypeCBox, f.EqMaxFltTypeCBox,
+                 f.EqMinEdit, f.EqMaxEdit, f.DelSelBtn, f.EditBtn, f.DelBtn, f.FilterCBox, f.EqEdCBox,
+                 f.DisFltBtn})
             c->SetEnabled(false);
     }
     f.EqvNameCBoxChange(f.EqvNameCBox);
 
-    const float factor = static_cast<float>(f.FltNameEdit->Width() + 3) / static_cast<float>(f.DBStrGrid->ColWidths(0));
+    const float factor =
+        static_cast<float>(f.FltNameEdit->Width() + 3) / static_cast<float>(f.DBStrGrid->ColWidths(0));
     for (int c = 0; c + 1 < f.DBStrGrid->ColCount(); ++c)
-        f.DBStrGrid->SetColWidths(c, static_cast<int>(static_cast<float>(f.DBStrGrid->ColWidths(c)) * factor));
+        f.DBStrGrid->SetColWidths(c,
+                                  static_cast<int>(static_cast<float>(f.DBStrGrid->ColWidths(c)) * factor));
 
     if (f.ShowModal() != ui::mrOk) return nullptr;
 
@@ -687,7 +730,8 @@ std::unique_ptr<DatchikInfo> ShowSensorDB(int32_t& objectId, ui::Component* owne
         SensorDB.clear();
         return nullptr;
     }
-    auto copy = std::make_unique<DatchikInfo>(SensorDB[static_cast<std::size_t>(g)][static_cast<std::size_t>(position)]);
+    auto copy = std::make_unique<DatchikInfo>(
+        SensorDB[static_cast<std::size_t>(g)][static_cast<std::size_t>(position)]);
     if (copy->EqEd > 0) {
         const EqvInfo* e = EquivalentAt(copy->EqvIndex);
         const rtl::StringList none;

@@ -2,14 +2,14 @@
 // by the export _ChCfgSensorDB, the main window's database menu item (browse
 // mode) and the logical channel parameters dialog (pick mode).
 #pragma once
-#include <cstdint>
-#include <memory>
 #include "platform/rtl/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StringGrid.h"
 #include "tavconf.h"
 #include "tavconf/sensordb/SensorFilter.h"
+#include <cstdint>
+#include <memory>
 
 // Opens the sensor database window modally on the measured object whose
 // OBJ_ID is `objectId` (the first object when none has it).
@@ -39,7 +39,7 @@ std::unique_ptr<DBFilter> BuildDBFilter(const TzDatchikForm& form);
 // The window. Grid row r > 0 shows one record of the group of the object
 // selected in TypeComboBox; column 9 (zero width) holds its position.
 class TzDatchikForm : public ui::TForm {
-public:
+  public:
     explicit TzDatchikForm(ui::Component* owner);
 
     ui::Label* Label1;

@@ -2,10 +2,10 @@
 // object, loaded from and saved to the objects' raw sensor files. Used by the
 // sensor database window, the record dialog and the sensor filter.
 #pragma once
-#include <cstdint>
-#include <vector>
 #include "platform/rtl/Text.h"
 #include "tavconf.h"
+#include <cstdint>
+#include <vector>
 
 // Group i belongs to MeasObjectTable[i]; records stand in name order as
 // InsertSensorRecord keeps them. No groups before the window first opens and

@@ -2,10 +2,10 @@
 // test of one sensor record against them. The window builds a DBFilter for
 // every filtered fill of its grid.
 #pragma once
-#include <cstdint>
-#include <string_view>
 #include "platform/rtl/Text.h"
 #include "tavconf.h"
+#include <cstdint>
+#include <string_view>
 
 struct DBFilter {
     // The values compared with, in the record layout. DName holds the name
@@ -13,14 +13,14 @@ struct DBFilter {
     // 255 in IzmEd or EqEd means any units; EqvIndex equal to the number of
     // equivalents means any equivalent; ObjId is the shown measured object.
     DatchikInfo Values{};
-    uint8_t NameMode = 2;      // 0 begins with, 1 equals, 2 no name condition
-    rtl::AnsiString IzmMinOp;  // "нет", ">", ">=", "=", "<", "<="
+    uint8_t NameMode = 2;     // 0 begins with, 1 equals, 2 no name condition
+    rtl::AnsiString IzmMinOp; // "нет", ">", ">=", "=", "<", "<="
     rtl::AnsiString IzmMaxOp;
     rtl::AnsiString EqMinOp;
     rtl::AnsiString EqMaxOp;
     rtl::AnsiString KoeffOp;
-    uint8_t BaseIzm = 0;       // measured range compared in base units
-    uint8_t BaseEq = 0;        // signal range compared in base units
+    uint8_t BaseIzm = 0; // measured range compared in base units
+    uint8_t BaseEq = 0;  // signal range compared in base units
 };
 
 // Any units, in IzmEd and EqEd of DBFilter::Values.

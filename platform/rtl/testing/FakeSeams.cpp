@@ -7,31 +7,44 @@ namespace {
 
 const char* Name(MsgButtons b) {
     switch (b) {
-    case MsgButtons::Ok: return "Ok";
-    case MsgButtons::OkCancel: return "OkCancel";
-    case MsgButtons::YesNo: return "YesNo";
-    case MsgButtons::YesNoCancel: return "YesNoCancel";
+    case MsgButtons::Ok:
+        return "Ok";
+    case MsgButtons::OkCancel:
+        return "OkCancel";
+    case MsgButtons::YesNo:
+        return "YesNo";
+    case MsgButtons::YesNoCancel:
+        return "YesNoCancel";
     }
     return "?";
 }
 
 const char* Name(MsgIcon i) {
     switch (i) {
-    case MsgIcon::None: return "None";
-    case MsgIcon::Error: return "Error";
-    case MsgIcon::Warning: return "Warning";
-    case MsgIcon::Information: return "Information";
-    case MsgIcon::Question: return "Question";
+    case MsgIcon::None:
+        return "None";
+    case MsgIcon::Error:
+        return "Error";
+    case MsgIcon::Warning:
+        return "Warning";
+    case MsgIcon::Information:
+        return "Information";
+    case MsgIcon::Question:
+        return "Question";
     }
     return "?";
 }
 
 const char* Name(MsgKind k) {
     switch (k) {
-    case MsgKind::MessageBox: return "MessageBox";
-    case MsgKind::ShowMessage: return "ShowMessage";
-    case MsgKind::MessageDlg: return "MessageDlg";
-    case MsgKind::ExceptionBox: return "ExceptionBox";
+    case MsgKind::MessageBox:
+        return "MessageBox";
+    case MsgKind::ShowMessage:
+        return "ShowMessage";
+    case MsgKind::MessageDlg:
+        return "MessageDlg";
+    case MsgKind::ExceptionBox:
+        return "ExceptionBox";
     }
     return "?";
 }
@@ -39,7 +52,7 @@ const char* Name(MsgKind k) {
 // 2024-03-15 10:20:30 UTC: a fixed, ordinary moment.
 constexpr std::time_t kStartTime = 1710498030;
 
-}  // namespace
+} // namespace
 
 std::ostream& operator<<(std::ostream& os, const RecordedBox& box) {
     return os << Name(box.kind) << " [" << Name(box.buttons) << ", icon " << Name(box.icon) << "] \""
@@ -91,9 +104,9 @@ int FakeSeams::Answer(const MessageRequest& r) {
     box.icon = r.icon;
     box.owner = r.owner;
 
-    const bool matches = !expected_.empty() &&
-        (box.caption.find(expected_.front().part) != std::string::npos ||
-         box.text.find(expected_.front().part) != std::string::npos);
+    const bool matches =
+        !expected_.empty() && (box.caption.find(expected_.front().part) != std::string::npos ||
+                               box.text.find(expected_.front().part) != std::string::npos);
     if (matches) {
         box.answer = expected_.front().answer;
         expected_.pop_front();
@@ -103,7 +116,8 @@ int FakeSeams::Answer(const MessageRequest& r) {
             if (expected_.empty())
                 ADD_FAILURE() << "unexpected message box: " << box;
             else
-                ADD_FAILURE() << "message box " << box << " while expecting \"" << expected_.front().part << "\"";
+                ADD_FAILURE() << "message box " << box << " while expecting \"" << expected_.front().part
+                              << "\"";
         }
     }
     boxes_.push_back(box);

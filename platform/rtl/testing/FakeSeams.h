@@ -25,17 +25,17 @@ namespace rtl::testing {
 
 struct RecordedBox {
     MsgKind kind = MsgKind::MessageBox;
-    std::string text;     // UTF-8
-    std::string caption;  // UTF-8
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     void* owner = nullptr;
-    int answer = 0;       // what the box returned
+    int answer = 0; // what the box returned
 };
 std::ostream& operator<<(std::ostream& os, const RecordedBox& box);
 
 class FakeSeams {
-public:
+  public:
     FakeSeams();
     ~FakeSeams();
     FakeSeams(const FakeSeams&) = delete;
@@ -64,10 +64,13 @@ public:
     int ProcessMessagesCount() const { return processMessagesCount_; }
     void OnProcessMessages(std::function<void()> action) { onProcessMessages_ = std::move(action); }
 
-private:
+  private:
     int Answer(const MessageRequest& r);
 
-    struct Expectation { std::string part; int answer; };
+    struct Expectation {
+        std::string part;
+        int answer;
+    };
     std::deque<Expectation> expected_;
     std::vector<RecordedBox> boxes_;
     bool allowUnexpected_ = false;

@@ -43,7 +43,7 @@ void NoteShown(TForm* f, bool on);
 void RunModalHook(TForm& f);
 
 class Peer {
-public:
+  public:
     Peer(Control* c, QWidget* w) : control(c), widget(w) {}
     ~Peer();
     QWidget* client() const { return clientWidget ? clientWidget.data() : widget.data(); }
@@ -66,7 +66,7 @@ struct Access {
 
 // Canvas bound to a painter for the length of one paint.
 class CanvasImpl {
-public:
+  public:
     QPainter* painter = nullptr;
     Rect clip;
     bool clipSet = false;
@@ -81,11 +81,11 @@ public:
 };
 // Binds canvas to painter for the current scope.
 class PaintScope {
-public:
+  public:
     PaintScope(Canvas& canvas, QPainter* painter, Rect clip);
     ~PaintScope();
 
-private:
+  private:
     Canvas& canvas_;
     QPainter* saved_;
     Rect savedClip_;
@@ -120,11 +120,9 @@ Qt::CursorShape QCursorShape(Cursor c);
 // Event routing shared by every widget: focus becomes the form's active
 // control, keys and mouse go through Control's dispatch, then to the Qt
 // widget's own handling unless used up.
-template <class Base>
-class Hosted : public Base {
-public:
-    template <class... A>
-    explicit Hosted(Control* c, A&&... a) : Base(std::forward<A>(a)...), ctl(c) {
+template <class Base> class Hosted : public Base {
+  public:
+    template <class... A> explicit Hosted(Control* c, A&&... a) : Base(std::forward<A>(a)...), ctl(c) {
         // OnMouseMove runs for moves without a pressed button too (the hand
         // cursor over a grid's cells). A scroll area's input arrives at its
         // viewport.
@@ -135,7 +133,7 @@ public:
     }
     Control* ctl;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override {
         if (DispatchBlocked(ctl)) return;
@@ -162,7 +160,8 @@ protected:
             return;
         }
         NativeMousePress(e);
-        ctl->DispatchMouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        ctl->DispatchMouseDown(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(),
+                               p.y());
         e->accept();
     }
     // The mouse events end at the control under the mouse: accepted, so Qt
@@ -178,7 +177,8 @@ protected:
         if (DispatchBlocked(ctl)) return;
         Base::mouseReleaseEvent(e);
         QPoint p = e->position().toPoint();
-        ctl->DispatchMouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+        ctl->DispatchMouseUp(ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), p.x(),
+                             p.y());
         e->accept();
     }
     // A typed character after KeyPress; true when the widget took it.
@@ -188,21 +188,20 @@ protected:
 };
 
 void NoteFocusIn(Control* c);
-template <class Base>
-void Hosted<Base>::focusInEvent(QFocusEvent* e) {
+template <class Base> void Hosted<Base>::focusInEvent(QFocusEvent* e) {
     Base::focusInEvent(e);
     if (!DispatchBlocked(ctl)) NoteFocusIn(ctl);
 }
 
 // A plain widget painted through the control's Canvas.
 class PaintedWidget : public Hosted<QWidget> {
-public:
+  public:
     PaintedWidget(Control* c, Canvas& canvas) : Hosted<QWidget>(c), canvas_(canvas) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     Canvas& canvas_;
 };
 

@@ -24,10 +24,14 @@ std::string Utf8(const AnsiString& s) {
 }
 const char* KindName(rtl::MsgKind k) {
     switch (k) {
-    case rtl::MsgKind::MessageBox: return "MessageBox";
-    case rtl::MsgKind::ShowMessage: return "ShowMessage";
-    case rtl::MsgKind::MessageDlg: return "MessageDlg";
-    case rtl::MsgKind::ExceptionBox: return "exception box";
+    case rtl::MsgKind::MessageBox:
+        return "MessageBox";
+    case rtl::MsgKind::ShowMessage:
+        return "ShowMessage";
+    case rtl::MsgKind::MessageDlg:
+        return "MessageDlg";
+    case rtl::MsgKind::ExceptionBox:
+        return "exception box";
     }
     return "box";
 }
@@ -78,7 +82,9 @@ ModalScript::~ModalScript() {
     SetFileDialogHook(std::move(oldFile_));
     rtl::SetProcessMessagesHandler(std::move(oldProcess_));
     for (const Step& s : steps_) {
-        const char* what = s.kind == Step::FormStep ? "form" : s.kind == Step::BoxStep ? "box" : "file dialog";
+        const char* what = s.kind == Step::FormStep  ? "form"
+                           : s.kind == Step::BoxStep ? "box"
+                                                     : "file dialog";
         ADD_FAILURE() << "modal script ended with an unused " << what << " step " << s.name;
     }
 }
@@ -97,7 +103,8 @@ ModalScript& ModalScript::Box(int answer, const std::string& contains) {
     return Box([answer, contains](const rtl::MessageRequest& r) {
         if (!contains.empty()) {
             std::string text = Utf8(r.text);
-            EXPECT_NE(text.find(contains), std::string::npos) << "box text \"" << text << "\" lacks \"" << contains << '"';
+            EXPECT_NE(text.find(contains), std::string::npos)
+                << "box text \"" << text << "\" lacks \"" << contains << '"';
         }
         return answer;
     });
@@ -129,7 +136,8 @@ ModalScript& ModalScript::AtProcessMessages(int k, std::function<void()> act) {
 
 void ModalScript::RunForm(TForm& f) {
     if (steps_.empty() || steps_.front().kind != Step::FormStep) {
-        ADD_FAILURE() << "modal script: unexpected modal form " << f.Name() << " \"" << Utf8(f.Caption()) << '"';
+        ADD_FAILURE() << "modal script: unexpected modal form " << f.Name() << " \"" << Utf8(f.Caption())
+                      << '"';
         f.ForceEndModal(mrCancel);
         return;
     }
@@ -157,8 +165,8 @@ int ModalScript::RunBox(const rtl::MessageRequest& r) {
     } else {
         answer = DefaultAnswer(r.buttons);
         if (!allowOtherBoxes_)
-            ADD_FAILURE() << "modal script: unexpected " << KindName(r.kind) << " \"" << Utf8(r.caption) << "\": \""
-                          << Utf8(r.text) << '"';
+            ADD_FAILURE() << "modal script: unexpected " << KindName(r.kind) << " \"" << Utf8(r.caption)
+                          << "\": \"" << Utf8(r.text) << '"';
     }
     boxes_.push_back({r.kind, r.text, r.caption, r.buttons, r.icon, answer});
     return answer;
@@ -219,28 +227,50 @@ int QtKey(Word vk) {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
     if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key_F1 + (vk - VK_F1);
     switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_SHIFT: return Qt::Key_Shift;
-    case VK_CONTROL: return Qt::Key_Control;
-    case VK_MENU: return Qt::Key_Alt;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    case 189: return Qt::Key_Minus;
-    case 190: return Qt::Key_Period;
-    case 188: return Qt::Key_Comma;
-    default: return Qt::Key_unknown;
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return Qt::Key_Tab;
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_SHIFT:
+        return Qt::Key_Shift;
+    case VK_CONTROL:
+        return Qt::Key_Control;
+    case VK_MENU:
+        return Qt::Key_Alt;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_SPACE:
+        return Qt::Key_Space;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    case 189:
+        return Qt::Key_Minus;
+    case 190:
+        return Qt::Key_Period;
+    case 188:
+        return Qt::Key_Comma;
+    default:
+        return Qt::Key_unknown;
     }
 }
 
@@ -267,14 +297,22 @@ QString TextOfKey(Word vk, ShiftState shift) {
     }
     if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) return QString(QChar(vk));
     switch (vk) {
-    case VK_BACK: return QStringLiteral("\b");
-    case VK_RETURN: return QStringLiteral("\r");
-    case VK_ESCAPE: return QString(QChar(27));
-    case VK_TAB: return QStringLiteral("\t");
-    case 189: return QStringLiteral("-");
-    case 190: return QStringLiteral(".");
-    case 188: return QStringLiteral(",");
-    default: return {};
+    case VK_BACK:
+        return QStringLiteral("\b");
+    case VK_RETURN:
+        return QStringLiteral("\r");
+    case VK_ESCAPE:
+        return QString(QChar(27));
+    case VK_TAB:
+        return QStringLiteral("\t");
+    case 189:
+        return QStringLiteral("-");
+    case 190:
+        return QStringLiteral(".");
+    case 188:
+        return QStringLiteral(",");
+    default:
+        return {};
     }
 }
 
@@ -385,8 +423,10 @@ bool SelectCell(StringGrid& g, int col, int row, ShiftState shift) {
     if (!Reachable(g)) return false;
     if (row >= g.FixedRows() && row < g.TopRow()) g.SetTopRow(row);
     if (col >= g.FixedCols() && col < g.LeftCol()) g.SetLeftCol(col);
-    while (row >= g.TopRow() + std::max(1, g.VisibleRowCount()) && g.TopRow() < row) g.SetTopRow(g.TopRow() + 1);
-    while (col >= g.LeftCol() + std::max(1, g.VisibleColCount()) && g.LeftCol() < col) g.SetLeftCol(g.LeftCol() + 1);
+    while (row >= g.TopRow() + std::max(1, g.VisibleRowCount()) && g.TopRow() < row)
+        g.SetTopRow(g.TopRow() + 1);
+    while (col >= g.LeftCol() + std::max(1, g.VisibleColCount()) && g.LeftCol() < col)
+        g.SetLeftCol(g.LeftCol() + 1);
     Rect r = g.CellRect(col, row);
     if (r.Width() <= 0 || r.Height() <= 0) return false;
     QPoint p(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
@@ -442,7 +482,8 @@ std::vector<std::string> TextsOf(const Canvas& c) {
 std::string SavePng(Control& c, const std::string& name) {
     FlushPaints();
     const char* bin = std::getenv("TAV_BIN_DIR");
-    QString dir = bin && *bin ? QString::fromUtf8(bin) + QStringLiteral("/../snapshots") : QStringLiteral("snapshots");
+    QString dir =
+        bin && *bin ? QString::fromUtf8(bin) + QStringLiteral("/../snapshots") : QStringLiteral("snapshots");
     QDir().mkpath(dir);
     QString path = QDir(dir).absoluteFilePath(QString::fromStdString(name) + QStringLiteral(".png"));
     QWidget* w = WidgetOf(c);

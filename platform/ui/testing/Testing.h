@@ -25,14 +25,14 @@ namespace ui::testing {
 // Text metrics that do not depend on fonts: every character is `charWidth`
 // wide (bold ones one pixel more) and every line `height` high.
 class FixedMetrics : public TextMetrics {
-public:
+  public:
     FixedMetrics(int height = 23, int charWidth = 7) : height_(height), charWidth_(charWidth) {}
     int TextWidth(const Font& font, std::string_view text) override {
         return int(text.size()) * (charWidth_ + ((font.Style & fsBold) ? 1 : 0));
     }
     int TextHeight(const Font&, std::string_view) override { return height_; }
 
-private:
+  private:
     int height_, charWidth_;
 };
 
@@ -40,11 +40,11 @@ private:
 // ppi (96 unless given), a 1280 x 1024 screen, canvases recording, and fixed
 // metrics when asked for.
 class Environment {
-public:
+  public:
     explicit Environment(int ppi = 96, std::shared_ptr<TextMetrics> metrics = nullptr);
     ~Environment();
 
-private:
+  private:
     int ppi_;
     std::shared_ptr<TextMetrics> metrics_;
 };
@@ -64,7 +64,7 @@ struct BoxRecord {
 // and is ended (Cancel / the default answer), so a test never hangs; steps
 // left over when the script ends fail the test too. Every box is logged.
 class ModalScript {
-public:
+  public:
     ModalScript();
     ~ModalScript();
     ModalScript(const ModalScript&) = delete;
@@ -73,11 +73,12 @@ public:
     using FormAction = std::function<void(TForm&)>;
     // `name` is the form's Name() ("" accepts any form).
     ModalScript& Form(const std::string& name, FormAction act);
-    template <class F>
-    ModalScript& Form(std::function<void(F&)> act) {
+    template <class F> ModalScript& Form(std::function<void(F&)> act) {
         return Form("", [act](TForm& f) {
-            if (auto* typed = dynamic_cast<F*>(&f)) act(*typed);
-            else FailWrongForm(f);
+            if (auto* typed = dynamic_cast<F*>(&f))
+                act(*typed);
+            else
+                FailWrongForm(f);
         });
     }
     // Answers the next box; `contains` (UTF-8) must occur in its text.
@@ -100,7 +101,7 @@ public:
 
     static void FailWrongForm(TForm& f);
 
-private:
+  private:
     struct Step {
         enum Kind { FormStep, BoxStep, FileStep } kind;
         std::string name;
