@@ -54,6 +54,12 @@ bool RemoveMisplacedMinus(ui::StringGrid& grid) {
     return false;
 }
 
+void FilterGridValueKey(const ui::StringGrid& grid, char& key) {
+    const AnsiString text = grid.Cells(grid.Col(), grid.Row());
+    const int32_t caret = key == '-' ? 0 : static_cast<int32_t>(text.size()) - 1;
+    key = FilterNumericKey(key, text, caret, 6, true);
+}
+
 TzExtEdCalcForm::TzExtEdCalcForm(ui::Component* owner) : ui::TForm(owner) {
     SetName("zExtEdCalcForm");
     SetBorderStyle(ui::bsDialog);
@@ -120,9 +126,7 @@ void TzExtEdCalcForm::StringGrid1DrawCell(ui::Component*, int ACol, int ARow, ui
 }
 
 void TzExtEdCalcForm::StringGrid1KeyPress(ui::Component*, char& Key) {
-    const AnsiString text = StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row());
-    const int32_t caret = Key == '-' ? 0 : static_cast<int32_t>(text.size()) - 1;
-    Key = FilterNumericKey(Key, text, caret, 6, true);
+    FilterGridValueKey(*StringGrid1, Key);
 }
 
 void TzExtEdCalcForm::StringGrid1KeyUp(ui::Component*, ui::Word&, ui::ShiftState) {

@@ -29,6 +29,10 @@ void ShowExtUnitsDialog(ui::Component* owner, const rtl::AnsiString& caption,
 // a '-' that is not the first character is removed and the result is true
 // (the key did nothing else); of two '-' at the start the second is removed.
 bool RemoveMisplacedMinus(ui::StringGrid& grid);
+// The key filter of a value cell at a key press, on the grid's current cell:
+// six decimals, any first character, the caret taken as standing at the end
+// (a '-' as standing at the start).
+void FilterGridValueKey(const ui::StringGrid& grid, char& key);
 
 // The dialog form. Grid row u + 1 holds unit u (0 the base unit, k the k-th
 // extra unit); column 1 the minimum, column 2 the maximum, as '.' texts.

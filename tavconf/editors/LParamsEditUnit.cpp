@@ -382,29 +382,14 @@ void TzLParamsForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Re
 }
 
 void TzLParamsForm::ParamGridKeyPress(ui::Component*, char& Key) {
-    const AnsiString text = ParamGrid->Cells(ParamGrid->Col(), ParamGrid->Row());
-    const int32_t caret = Key == '-' ? 0 : static_cast<int32_t>(text.size()) - 1;
-    Key = FilterNumericKey(Key, text, caret, 6, true);
+    FilterGridValueKey(*ParamGrid, Key);
 }
 
 void TzLParamsForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
-    const int c = ParamGrid->Col(), r = ParamGrid->Row();
+    const int c = ParamGrid->Col();
     if (c != 3 && c != 4) return;
-    AnsiString text = ParamGrid->Cells(c, r);
-    const std::size_t minus = text.find('-');
-    if (minus != AnsiString::npos && minus > 0) {
-        // A sign typed after the start goes again, without further effect.
-        text.erase(minus, 1);
-        ParamGrid->SetCells(c, r, text);
-        return;
-    }
-    if (minus == 0) {
-        const std::size_t second = text.find('-', 1);
-        if (second != AnsiString::npos) {
-            text.erase(second, 1);
-            ParamGrid->SetCells(c, r, text);
-        }
-    }
+    // A sign typed after the start goes again, without further effect.
+    if (RemoveMisplacedMinus(*ParamGrid)) return;
     EditFromSensorDB = 0;
     ValidateLParams();
 }

@@ -203,9 +203,7 @@ void TzAddDatForm::ParamGridDrawCell(ui::Component*, int ACol, int ARow, ui::Rec
 }
 
 void TzAddDatForm::ParamGridKeyPress(ui::Component*, char& Key) {
-    const AnsiString text = ParamGrid->Cells(ParamGrid->Col(), ParamGrid->Row());
-    const int32_t caret = Key == '-' ? 0 : static_cast<int32_t>(text.size()) - 1;
-    Key = FilterNumericKey(Key, text, caret, 6, true);
+    FilterGridValueKey(*ParamGrid, Key);
 }
 
 void TzAddDatForm::ParamGridKeyUp(ui::Component*, ui::Word&, ui::ShiftState) {
