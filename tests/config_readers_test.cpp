@@ -227,13 +227,16 @@ TEST_F(ConfigReadersTest, RecordMarksAndCounting) {
         ";% SIGN: I   ; } in a comment",
         ";% BASE_ED: мА }",
         ";% }",
+        // Blanks and tabs around a line do not hide it.
+        " \t;% { SIGN: W } \t",
     }))));
     EXPECT_TRUE(Boxes().empty());
-    ASSERT_EQ(EquivTable.size(), 2u);
+    ASSERT_EQ(EquivTable.size(), 3u);
     EXPECT_EQ(EquivTable[0].SIGN, "Q");
     EXPECT_EQ(EquivTable[1].SIGN, "I");
     EXPECT_EQ(Text(EquivTable[1].NAME.c_str()), "Ток");
     EXPECT_EQ(Text(EquivTable[1].BASE_ED.c_str()), "мА }"); // the value runs to the line's end
+    EXPECT_EQ(EquivTable[2].SIGN, "W");
 }
 
 TEST_F(ConfigReadersTest, ValuesCarryOverListsDoNot) {
@@ -564,6 +567,7 @@ TEST_F(ConfigReadersTest, ExtraUnitsAndTheirWarnings) {
         const EqvInfo* second = objects ? nullptr : &EquivTable.at(1);
         const IzmObjInfo* secondObj = objects ? &MeasObjectTable.at(0) : nullptr;
         EXPECT_EQ(second ? second->FromBaseFormulas : secondObj->FromBaseFormulas, StringList{"x/1000"});
+        EXPECT_EQ(second ? second->NAME : secondObj->NAME, "A"); // the name carries over, in both files
 
         ASSERT_EQ(Boxes().size() - before, 3u);
         const auto& noFormula = Boxes()[before];
@@ -588,6 +592,7 @@ TEST_F(ConfigReadersTest, IconLists) {
         {{";% FRAMES_IN: 1-1,"}, {"1-1", ""}},
         {{";% FRAMES_IN:"}, {""}},
         {{";% FRAMES_IN: 1-1", ";% FRAMES_IN: 2-5 ; 9-9"}, {"1-1", "2-5"}},
+        {{";% FRAMES_IN: 1-1", ";% { FRAMES_IN: 2-2"}, {"2-2"}}, // every "{" starts new lists
     };
     for (const auto& c : cases) {
         ResetGlobalsForTests();
