@@ -125,6 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
                     true, true, "Ошибка при чтении числа логических каналов!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The directory keys are trimmed, closed by a separator, then expanded.
+TEST_F(Loader, DirectoryKeysAreTrimmedAndClosedBySeparator) {
+    rtl::testing::TempDir dir;
+    CopyDemoConfig(dir, {"TAV_IObj.cfg", "TAV_Eqv.cfg", "TAV_FChn.cfg"});
+    IniPath = dir.Write("test.ini", "[Channels]\r\nCLINK_CFG_DIR= \t" + dir.Path() +
+                                        " \t\r\nCLINK_DATDB_DIR=  %TAVDEMO%/config/datdb  \r\n"
+                                        "LOG_CH_NUM=8\r\n[SymbolTablePrefix]\r\nPrefix=^\r\n"
+                                        "[SymbolTable]\r\ng=248\r\n[SymbolTableComments]\r\nN0=x\r\n");
+    rtl::testing::FakeSeams seams;
+    EXPECT_EQ(LoadChannelConfig(), 1);
+    EXPECT_TRUE(seams.Boxes().empty()) << ::testing::PrintToString(seams.Boxes());
+    EXPECT_EQ(ConfigDir, dir.Path() + "/");
+    EXPECT_EQ(SensorDBDir, kDemoConfig + "datdb/");
+}
+
 TEST_F(Loader, AMissingIniFileFailsAfterTheDescriptions) {
     rtl::testing::FakeSeams seams;
     seams.Expect("Не найден ini-файл!");
@@ -192,6 +207,9 @@ TEST_F(ChannelText, IndexBoundsFollowTheLogicalChannelCount) {
     LogChannelCount = 40; // more slots than channels: the table bounds too
     EXPECT_TRUE(LogicalChannelText(9, text));
     EXPECT_FALSE(LogicalChannelText(10, text));
+    LogChannelCount = INT32_MIN; // any LOG_CH_NUM the ini holds: no slot at all
+    EXPECT_FALSE(LogicalChannelText(0, text));
+    EXPECT_FALSE(LogicalChannelText(INT32_MIN, text));
 }
 
 TEST_F(ChannelText, NumbersHaveEightSignificantDigitsAndAPoint) {
@@ -268,6 +286,36 @@ TEST_F(Library, ChannelTextThroughTheExportedName) {
     EXPECT_EQ(get(project.c_str(), ini.c_str(), "", 38, out), 0); // beyond LOG_CH_NUM 40 - 3
     EXPECT_STREQ(out, "");
     EXPECT_EQ(get(project.c_str(), ini.c_str(), "", 0, nullptr), 0);
+}
+
+// A batch host: the main window cannot open, yet its database directory is
+// stored and the later calls load with it, without CLINK_DATDB_DIR.
+TEST_F(Library, LaterCallsKeepTheDatabaseDirectoryOfTheMainWindowCall) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display would open the window";
+    auto* get = Export<decltype(_ChCfgGetLChString)>("_ChCfgGetLChString");
+    auto* mainForm = Export<decltype(_ChCfgMainForm)>("_ChCfgMainForm");
+    ASSERT_TRUE(get && mainForm);
+    rtl::testing::TempDir dir;
+    std::string iniText = rtl::ReadWholeFile(kDemoConfig + "tavdemo.ini");
+    const size_t key = iniText.find("CLINK_DATDB_DIR=");
+    ASSERT_NE(key, std::string::npos);
+    iniText.erase(key, iniText.find('\n', key) + 1 - key);
+    const std::string ini = dir.Write("nodb.ini", iniText), project = kDemoConfig + "demo._cl";
+    char out[TAV_LCHSTRING_BUFSIZE];
+    if (get(project.c_str(), ini.c_str(), nullptr, 0, out) != 0)
+        GTEST_SKIP() << "the library kept a database directory from an earlier test";
+
+    const std::string db = kDemoConfig + "datdb";
+    EXPECT_EQ(mainForm(project.c_str(), ini.c_str(), "", "", db.c_str(), nullptr), -1);
+    std::string texts[2];
+    for (std::string& text : texts) {
+        EXPECT_EQ(get(project.c_str(), ini.c_str(), nullptr, 0, out), 1);
+        text = out;
+    }
+    ASSERT_EQ(get(project.c_str(), (kDemoConfig + "tavdemo.ini").c_str(), nullptr, 0, out), 1);
+    EXPECT_EQ(texts[0], out) << Utf8(texts[0]);
+    EXPECT_EQ(texts[1], out);
 }
 
 TEST_F(Library, ExportWritesBothIncludeFiles) {

@@ -138,8 +138,10 @@ void FreeChannelConfig() {
 
 bool LogicalChannelText(int32_t index, AnsiString& text) {
     text.clear();
+    // In 64 bits: LOG_CH_NUM may be any integer the ini file holds.
     const int64_t position = int64_t(index) + 2;
-    if (index > LogChannelCount - 3 || position < 0 || position >= int64_t(ChannelTable.size())) return false;
+    if (index > int64_t(LogChannelCount) - 3 || position < 0 || position >= int64_t(ChannelTable.size()))
+        return false;
     const TavChannel& c = ChannelTable[size_t(position)];
     const auto number = [](double v) { return DecSepToPoint(rtl::FloatToStrG(v, 8)); };
     const int object = FindMeasObjectIndex(c.MeasObjectId);
@@ -169,6 +171,8 @@ void CopyToHostBuffer(std::string_view text, char* out) {
 
 TAV_EXPORT int32_t _ChCfgGetLChString(const char* project, const char* ini, const char* physChannels,
                                       int32_t index, char* out) {
+    // A host that reads the buffer after a failure finds an empty text.
+    if (out) out[0] = '\0';
     return Guarded(
         [&]() -> int32_t {
             ProjectPath = ExportArgument(project);
@@ -204,11 +208,8 @@ TAV_EXPORT int32_t _ChCfgExport(const char* project, const char* ini, const char
 TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const char* channelInclude,
                                   const char* adcInclude, const char* sensorDbDir, const char* physChannels) {
     return Guarded([&]() -> int32_t {
-        ui::Init();
-        if (!ui::HasDisplay()) {
-            std::fprintf(stderr, "tavconf: the main window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
-            return -1;
-        }
+        // The paths are stored first, so that later calls keep them even
+        // when no window can be shown.
         ProjectPath = ExportArgument(project);
         IniPath = ExportArgument(ini);
         ExportPath = ExportArgument(channelInclude);
@@ -216,6 +217,11 @@ TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const ch
         SensorDBDir = ExportArgument(sensorDbDir);
         PhysChannelsPath = ExportArgument(physChannels);
         ApplySensorDirRule();
+        ui::Init();
+        if (!ui::HasDisplay()) {
+            std::fprintf(stderr, "tavconf: the main window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
+            return -1;
+        }
         // After a failed load the tables stay as they are: the next load
         // replaces them.
         const int32_t loaded = LoadChannelConfig();
@@ -244,15 +250,15 @@ TAV_EXPORT int32_t _ChCfgMainForm(const char* project, const char* ini, const ch
 
 TAV_EXPORT int32_t _ChCfgSensorDB(const char* ini, const char* sensorDbDir) {
     return Guarded([&]() -> int32_t {
+        IniPath = ExportArgument(ini);
+        SensorDBDir = ExportArgument(sensorDbDir);
+        ApplySensorDirRule();
         ui::Init();
         if (!ui::HasDisplay()) {
             std::fprintf(
                 stderr, "tavconf: the sensor database window needs a display (DISPLAY or WAYLAND_DISPLAY)\n");
             return -1;
         }
-        IniPath = ExportArgument(ini);
-        SensorDBDir = ExportArgument(sensorDbDir);
-        ApplySensorDirRule();
         const int32_t loaded = LoadChannelConfig();
         // The tables are freed also when the window ends in an error (a
         // database file that cannot be read); the error box then reports it
