@@ -231,6 +231,18 @@ TEST_F(UiCore, EventRules) {
              f.list->SetItemIndex(3);
          },
          {"list.changing@0"}},
+        {"program clears the selection: both events name the row that loses it",
+         [](RulesForm& f) {
+             f.list->SetItemIndex(2);
+             f.log.clear();
+             f.list->OnChange = [&f](Component*, ListItem* item) {
+                 f.log.push_back(item ? "list.change item " + std::to_string(item->Index()) +
+                                            (item->Selected() ? " selected" : " unselected")
+                                      : "list.change no item");
+             };
+             f.list->SetItemIndex(-1);
+         },
+         {"list.changing@2", "list.change item 2 unselected"}},
         {"disabled button: no click",
          [](RulesForm& f) {
              f.ok->SetEnabled(false);

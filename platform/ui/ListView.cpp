@@ -229,12 +229,16 @@ void ListView::SetItemIndex(int i) {
 
 void ListView::SetSelected(ListItem* item) {
     if (item == selected_) return;
+    // Both events name the row whose state changes: the new one, or the
+    // old one when the selection is cleared (never nullptr while a row
+    // takes part).
+    ListItem* changing = item ? item : selected_;
     bool allow = true;
-    Invoke(OnChanging, this, item ? item : selected_, allow);
+    Invoke(OnChanging, this, changing, allow);
     if (!allow) return;
     selected_ = item;
     Invalidate();
-    Invoke(OnChange, this, item);
+    Invoke(OnChange, this, changing);
 }
 
 ListItem* ListView::TopItem() const {

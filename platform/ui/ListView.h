@@ -102,7 +102,8 @@ using LVCustomDrawSubItemEvent = std::function<void(Component* Sender, ListItem*
 
 // Report list with one selected row at most. Selecting a row, by the user or
 // by the program, runs OnChanging (which may refuse) with the old row still
-// selected, then OnChange with the new one. Each paint of a row first fills
+// selected, then OnChange; both get the newly selected row, or the row that
+// loses the selection when it is cleared. Each paint of a row first fills
 // the row in the highlight colour when it is selected (or in Color), then
 // calls OnCustomDrawSubItem once per sub-item 1 .. columns-1 in column order,
 // at once, inside the paint; nothing is painted while the list is hidden.
