@@ -10,6 +10,7 @@
 #include "platform/ui/App.h"
 #include "tavconf/editors/ExtEdCalcForm.h"
 #include "tavconf/editors/SpecSymbUnit.h"
+#include "tavconf/mainwindow/IconLists.h"
 #include "tavconf/project/Globals.h"
 #include "tavconf/project/TextRoutines.h"
 #include "tavconf/sensordb/DatchikUnit.h"
@@ -66,22 +67,6 @@ const rtl::StringList* IconReferenceList(const TzLParamsForm& f) {
         EditEqvIndex == kSpecialObjectEqv ? &SpecialMeasObject : MeasObjectAt(f.DIzmObjCBox->ItemIndex());
     if (!o) return nullptr;
     return EditUsesFramesIn ? &o->FRAMES_IN : &o->FRAMES_OUT;
-}
-
-// Icon m of the owner's image list "CollImageList" + n for a reference
-// "n-m". A reference that does not name such an icon gives a blank image,
-// so that image i of the icon list still stands for reference i.
-ui::Bitmap IconOfReference(const ui::Component* owner, const AnsiString& ref, int width, int height) {
-    ui::Bitmap bmp(width, height);
-    const std::size_t dash = ref.find('-');
-    int list = 0, icon = 0;
-    if (!owner || dash == AnsiString::npos || !rtl::TryStrToInt(ref.substr(0, dash), list) ||
-        !rtl::TryStrToInt(ref.substr(dash + 1), icon))
-        return bmp;
-    if (auto* images =
-            dynamic_cast<ui::ImageList*>(owner->FindComponent("CollImageList" + rtl::IntToStr(list))))
-        images->GetBitmap(icon, bmp);
-    return bmp;
 }
 
 // The 16 x 16 picture of the extra-units buttons: a white plus sign outlined

@@ -2,6 +2,7 @@
 // icon image lists, the resize rule, the drawing of the channel rows, and the
 // handlers that edit channels and run the project commands.
 #include "tavconf/mainwindow/Chanels.h"
+#include "tavconf/mainwindow/IconLists.h"
 
 #include <algorithm>
 #include <array>
@@ -112,20 +113,10 @@ int TextHeightIn(const ui::Font& font, const AnsiString& text) {
 // False, and ScratchBitmap untouched, when the window has no such icon.
 bool TakeIcon(const ui::TForm& window, int listNumber, int index) {
     if (!ScratchBitmap) return false;
-    auto* list =
-        dynamic_cast<ui::ImageList*>(window.FindComponent("CollImageList" + rtl::IntToStr(listNumber)));
+    ui::ImageList* list = FindIconList(window, listNumber);
     if (!list || index < 0 || index >= list->Count()) return false;
     list->GetBitmap(index, *ScratchBitmap);
     return true;
-}
-
-// IconRef "N-M": the list number before the first dash and the icon after it.
-bool ParseIconRef(const AnsiString& iconRef, int& list, int& icon) {
-    const AnsiString text = rtl::Trim(iconRef);
-    const std::size_t dash = text.find('-');
-    if (dash == AnsiString::npos) return false;
-    return rtl::TryStrToInt(std::string_view(text).substr(0, dash), list) &&
-           rtl::TryStrToInt(std::string_view(text).substr(dash + 1), icon);
 }
 
 // A type index outside the type names counts as no type at all.
@@ -399,7 +390,7 @@ void TzMainForm::FormCreate(ui::Component*) {
     }
 
     LayoutColumnHeaders(this);
-    if (BmpFileList) BuildIconLists(this, *BmpFileList, "CollImageList");
+    if (BmpFileList) BuildIconLists(this, *BmpFileList, kIconListPrefix);
 
     const int subItems = ListView1->Columns().Count() - 2;
     for (std::size_t i = 0; i < ChannelTable.size(); ++i) {
@@ -684,23 +675,6 @@ SaveOutcome SaveCommand(TzMainForm& f) {
     return ProjectPath.empty() ? SaveAsCommand(f) : SaveToPath(f, ProjectPath);
 }
 
-// Icon `index` of the window's list "CollImageList" + listNumber into icon,
-// which stays as it is when the window has no such icon.
-void TakeIconInto(const TzMainForm& f, int listNumber, int index, ui::Bitmap& icon) {
-    auto* list = dynamic_cast<ui::ImageList*>(f.FindComponent("CollImageList" + rtl::IntToStr(listNumber)));
-    if (list) list->GetBitmap(index, icon);
-}
-
-// The icon reference "N-M" as icon M of the window's list "CollImageList" N;
-// a reference that names no icon gives a blank one, so that icon i of the
-// allowed icons still stands for reference i.
-ui::Bitmap AllowedIcon(const TzMainForm& f, const AnsiString& ref) {
-    ui::Bitmap icon(f.ComboImageList->Width(), f.ComboImageList->Height());
-    int list = 0, index = 0;
-    if (ParseIconRef(ref, list, index)) TakeIconInto(f, list, index, icon);
-    return icon;
-}
-
 } // namespace
 
 void TzMainForm::FormClose(ui::Component*, ui::CloseAction& Action) {
@@ -882,7 +856,8 @@ void TzMainForm::DatchikBtnClick(ui::Component*) {
     }
     if (allowed)
         for (const AnsiString& ref : *allowed)
-            ComboImageList->Add(AllowedIcon(*this, ref));
+            ComboImageList->Add(
+                IconOfReference(this, ref, ComboImageList->Width(), ComboImageList->Height()));
 
     uint8_t changed = 0;
     const TavChannel edited = EditLogicalChannel(this, channel, int32_t(p), ComboImageList, &changed);
